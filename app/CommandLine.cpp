@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ballpoint {
+
+namespace {
+
+template <class Number>
+Result<Number> ParseNumber(const std::string& option, const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return Error{option + " expects a number, got '" + text + "'"};
+    return value;
+}
+
+}  // namespace
+
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> Result<std::string> {
+            if (i + 1 >= arguments.size()) return Error{argument + " expects a value"};
+            return arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.showHelp = true;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--frames") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            auto frames = ParseNumber<long>(argument, text.Value());
+            if (!frames) return Error{frames.ErrorMessage()};
+            if (frames.Value() < 0) return Error{"--frames expects a count of 0 or more"};
+            options.frames = frames.Value();
+        } else if (argument == "--data-dir") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            if (text.Value().empty()) return Error{"--data-dir expects a folder"};
+            options.dataDirectory = text.Value();
+        } else if (argument == "--fixed-dt") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            auto seconds = ParseNumber<float>(argument, text.Value());
+            if (!seconds) return Error{seconds.ErrorMessage()};
+            if (!(seconds.Value() > 0) || !std::isfinite(seconds.Value())) {
+                return Error{"--fixed-dt expects a positive number of seconds"};
+            }
+            options.fixedDeltaTime = seconds.Value();
+        } else {
+            return Error{"unknown option '" + argument + "' (try --help)"};
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: ballpoint [options]\n"
+           "\n"
+           "Ballpoint: draw pieces in the air, then steer the ball over them to the finish.\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this text and exit\n"
+           "  --headless         run without a window, sound device or headset\n"
+           "  --frames N         run N frames, then quit (0 quits at once)\n"
+           "  --data-dir DIR     keep settings and saved data in DIR\n"
+           "                     (default $XDG_DATA_HOME/ballpoint, else ~/.local/share/ballpoint)\n"
+           "  --fixed-dt S       simulate every frame as S seconds long (deterministic runs)\n";
+}
+
+}  // namespace ballpoint

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace ballpoint {
+
+// What the executable was asked to do.
+struct LaunchOptions {
+    bool showHelp = false;
+    bool headless = false;
+    std::optional<long> frames;        // run this many frames, then quit
+    std::optional<std::string> dataDirectory;
+    std::optional<float> fixedDeltaTime;
+};
+
+// Parses the arguments after the program name. A bad option gives a one-line error.
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace ballpoint

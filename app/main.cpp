@@ -1,0 +1,78 @@
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/settings/SettingsModule.h"
+#include "engine/tween/TweenModule.h"
+#include "flow/SceneList.h"
+
+using namespace ballpoint;
+
+namespace {
+
+std::atomic<bool> _interrupted{false};
+
+void OnInterrupt(int) { _interrupted = true; }
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "ballpoint: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fprintf(stderr, "ballpoint: %s\n", options.ErrorMessage().c_str());
+        return 2;
+    }
+    if (options->showHelp) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    Log::AddSink(std::make_unique<FileLogSink>(Log::DefaultStateFolder() / "ballpoint.log"));
+
+    EngineSettings settings;
+    if (options->fixedDeltaTime) {
+        settings.clock = ClockMode::Simulated;
+        settings.frameTime = *options->fixedDeltaTime;
+    } else {
+        settings.clock = ClockMode::Real;
+    }
+    Engine engine(settings);
+
+    const auto dataFolder = options->dataDirectory ? std::filesystem::path(*options->dataDirectory)
+                                                   : SettingsStore::DefaultDataFolder();
+    auto store = SettingsStore::OpenInFolder(dataFolder);
+    if (!store) return Fail(store.ErrorMessage());
+    engine.AddModule(std::make_unique<SettingsModule>(std::move(store).Value()));
+    engine.AddModule(std::make_unique<TweenModule>());
+
+    RegisterGameScenes(engine.Scenes());
+    if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
+        return Fail(booted.ErrorMessage());
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    const auto frameLength = std::chrono::duration<double>(settings.frameTime);
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
+        if (engine.QuitRequested() || _interrupted) break;
+        engine.RunFrame();
+        if (settings.clock == ClockMode::Real) {
+            // Without a display to pace us, hold the frame rate ourselves.
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    engine.Shutdown();
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "engine/settings/SettingsDatabase.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace ballpoint {
+
+namespace {
+
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// The kind column holds the SettingsValue index. The value column has no declared type, so the
+// library keeps each value exactly as bound (a REAL stays a REAL, even -0.0 or 2.0).
+enum Kind : std::int64_t { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// Integrity reports span several lines; the log keeps one line per event.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::optional<SettingsValue> DecodeValue(const SqliteStatement& row) {
+    if (row.ColumnType(1) != SQLITE_INTEGER) return std::nullopt;
+    const int valueType = row.ColumnType(2);
+    switch (row.ColumnInt(1)) {
+        case KIND_INT: {
+            if (valueType != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t value = row.ColumnInt(2);
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+                return std::nullopt;
+            }
+            return SettingsValue(static_cast<int>(value));
+        }
+        case KIND_FLOAT: {
+            // The library turns a bound NaN into NULL, so NULL is how a NaN comes back.
+            if (valueType == SQLITE_NULL) return SettingsValue(std::numeric_limits<float>::quiet_NaN());
+            if (valueType != SQLITE_FLOAT) return std::nullopt;
+            const double value = row.ColumnDouble(2);
+            if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+            return SettingsValue(static_cast<float>(value));
+        }
+        case KIND_TEXT:
+            if (valueType != SQLITE_TEXT) return std::nullopt;
+            return SettingsValue(row.ColumnText(2));
+        default:
+            return std::nullopt;
+    }
+}
+
+void BindValue(SqliteStatement& statement, const SettingsValue& value) {
+    statement.BindInt(2, static_cast<std::int64_t>(value.index()));
+    if (const int* number = std::get_if<int>(&value)) {
+        statement.BindInt(3, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        if (std::isnan(*real)) {
+            statement.BindNull(3);
+        } else {
+            statement.BindDouble(3, static_cast<double>(*real));
+        }
+    } else {
+        statement.BindText(3, std::get<std::string>(value));
+    }
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    const std::string stamp = TimeStamp();
+    std::filesystem::path aside;
+    std::error_code error;
+    for (int attempt = 0;; ++attempt) {
+        aside = file;
+        aside += ".unreadable-" + stamp + (attempt == 0 ? "" : "-" + std::to_string(attempt));
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
+        if (attempt == 1000) return Error{"Cannot find a free name to move " + Quoted(file) + " aside"};
+    }
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        return Error{"Cannot move the unreadable settings file " + Quoted(file) + " aside to " + Quoted(aside) + ": " +
+                     error.message()};
+    }
+    return aside;
+}
+
+}  // namespace
+
+SettingsDatabase::SettingsDatabase(std::filesystem::path file) : _file(std::move(file)) {}
+
+SettingsDatabase::~SettingsDatabase() = default;
+
+Result<SettingsDatabase::Opened> SettingsDatabase::Open(const std::filesystem::path& file) {
+    std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(file));
+    bool damaged = false;
+    Result<SettingsMap> values = database->OpenAndLoad(damaged);
+    if (!values && damaged) {
+        database.reset();  // the file must be closed before it moves
+        Result<std::filesystem::path> aside = MoveAside(file);
+        if (!aside) return Error{aside.ErrorMessage()};
+        Log::Warning("The settings file " + Quoted(file) + " could not be read (" + OneLine(values.ErrorMessage()) +
+                     "); moved it aside to " + Quoted(aside.Value()) + " and started with no settings");
+        database.reset(new SettingsDatabase(file));
+        values = database->OpenAndLoad(damaged);
+    }
+    if (!values) return Error{"Cannot open the settings file " + Quoted(file) + ": " + values.ErrorMessage()};
+    return Opened{std::move(database), std::move(values).Value()};
+}
+
+Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
+    damaged = false;
+    if (_connection.Open(_file) != SQLITE_OK) return Error{_connection.ErrorMessage()};
+
+    // Only reads until the file is known to be ours, so a foreign file is moved aside untouched.
+    SqliteStatement schema = _connection.Prepare("SELECT type, name FROM sqlite_master");
+    if (!schema.IsValid()) {
+        damaged = IsDamagedContentCode(_connection.ErrorCode());
+        return Error{_connection.ErrorMessage()};
+    }
+    bool empty = true;
+    bool hasTable = false;
+    int code = SQLITE_ROW;
+    while ((code = schema.Step()) == SQLITE_ROW) {
+        empty = false;
+        if (schema.ColumnText(0) == "table" && schema.ColumnText(1) == "settings") hasTable = true;
+    }
+    if (code != SQLITE_DONE) {
+        damaged = IsDamagedContentCode(code);
+        return Error{schema.ErrorMessage()};
+    }
+    schema = SqliteStatement();
+
+    SettingsMap values;
+    if (!empty) {
+        if (!hasTable) {
+            // A database of something else is as unusable to us as random bytes.
+            damaged = true;
+            return Error{"it has no settings table"};
+        }
+        if (Result<void> shape = CheckTableShape(damaged); !shape) return Error{shape.ErrorMessage()};
+        Result<SettingsMap> rows = LoadRows(damaged);
+        if (!rows) return rows;
+        values = std::move(rows).Value();
+    }
+    if (Result<void> ready = PrepareForWriting(empty); !ready) return Error{ready.ErrorMessage()};
+    return values;
+}
+
+Result<void> SettingsDatabase::CheckTableShape(bool& damaged) {
+    struct Column {
+        const char* name;
+        const char* type;
+        bool key;
+    };
+    static constexpr Column EXPECTED[] = {{"key", "TEXT", true}, {"kind", "INTEGER", false}, {"value", "", false}};
+
+    SqliteStatement info = _connection.Prepare("SELECT name, type, pk FROM pragma_table_info('settings')");
+    if (!info.IsValid()) {
+        damaged = IsDamagedContentCode(_connection.ErrorCode());
+        return Error{_connection.ErrorMessage()};
+    }
+    std::size_t count = 0;
+    int code = SQLITE_ROW;
+    while ((code = info.Step()) == SQLITE_ROW) {
+        const bool expected = count < std::size(EXPECTED) && info.ColumnText(0) == EXPECTED[count].name &&
+                              info.ColumnText(1) == EXPECTED[count].type &&
+                              (info.ColumnInt(2) != 0) == EXPECTED[count].key;
+        if (!expected) {
+            damaged = true;
+            return Error{"the settings table has an unexpected column " + info.ColumnText(0)};
+        }
+        ++count;
+    }
+    if (code != SQLITE_DONE) {
+        damaged = IsDamagedContentCode(code);
+        return Error{info.ErrorMessage()};
+    }
+    if (count != std::size(EXPECTED)) {
+        damaged = true;
+        return Error{"the settings table lacks columns"};
+    }
+    return {};
+}
+
+Result<SettingsMap> SettingsDatabase::LoadRows(bool& damaged) {
+    // A scan alone would miss damage in pages it never visits, which a later write could trip on.
+    SqliteStatement check = _connection.Prepare("PRAGMA quick_check");
+    if (!check.IsValid()) return Error{_connection.ErrorMessage()};
+    int code = check.Step();
+    if (code != SQLITE_ROW) {
+        damaged = IsDamagedContentCode(code);
+        return Error{check.ErrorMessage()};
+    }
+    if (std::string verdict = check.ColumnText(0); verdict != "ok") {
+        damaged = true;
+        return Error{verdict};
+    }
+    check = SqliteStatement();
+
+    SqliteStatement rows = _connection.Prepare("SELECT key, kind, value FROM settings");
+    if (!rows.IsValid()) return Error{_connection.ErrorMessage()};
+    SettingsMap values;
+    while ((code = rows.Step()) == SQLITE_ROW) {
+        std::optional<SettingsValue> value = DecodeValue(rows);
+        if (rows.ColumnType(0) != SQLITE_TEXT || !value) {
+            damaged = true;
+            return Error{"the setting " + rows.ColumnText(0) + " has a value of the wrong kind"};
+        }
+        values.emplace(rows.ColumnText(0), std::move(*value));
+    }
+    if (code != SQLITE_DONE) {
+        damaged = IsDamagedContentCode(code);
+        return Error{rows.ErrorMessage()};
+    }
+    return values;
+}
+
+Result<void> SettingsDatabase::PrepareForWriting(bool createTable) {
+    // Write-ahead log: a commit only appends to the log, so a killed process leaves the main file
+    // as it was, and the next open replays committed frames and drops a torn tail.
+    SqliteStatement mode = _connection.Prepare("PRAGMA journal_mode=WAL");
+    if (!mode.IsValid()) return Error{_connection.ErrorMessage()};
+    if (mode.Step() != SQLITE_ROW) return Error{mode.ErrorMessage()};
+    if (mode.ColumnText(0) != "wal") return Error{"the file cannot use a write-ahead log"};
+    mode = SqliteStatement();
+    if (_connection.Execute("PRAGMA synchronous=NORMAL") != SQLITE_DONE) return Error{_connection.ErrorMessage()};
+    if (createTable && _connection.Execute(CREATE_TABLE) != SQLITE_DONE) return Error{_connection.ErrorMessage()};
+
+    _begin = _connection.Prepare("BEGIN IMMEDIATE");
+    _commit = _connection.Prepare("COMMIT");
+    _rollback = _connection.Prepare("ROLLBACK");
+    _upsert = _connection.Prepare(
+        "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    _deleteOne = _connection.Prepare("DELETE FROM settings WHERE key = ?1");
+    _deleteAll = _connection.Prepare("DELETE FROM settings");
+    for (const SqliteStatement* statement : {&_begin, &_commit, &_rollback, &_upsert, &_deleteOne, &_deleteAll}) {
+        if (!statement->IsValid()) return Error{_connection.ErrorMessage()};
+    }
+    return {};
+}
+
+Result<void> SettingsDatabase::Write(bool clearFirst, const SettingsKeySet& changedKeys, const SettingsMap& values) {
+    if (_begin.Run() != SQLITE_DONE) return Abandon(_begin.ErrorMessage());
+    if (clearFirst && _deleteAll.Run() != SQLITE_DONE) return Abandon(_deleteAll.ErrorMessage());
+    for (const std::string& key : changedKeys) {
+        const auto found = values.find(key);
+        SqliteStatement& statement = found == values.end() ? _deleteOne : _upsert;
+        statement.BindText(1, key);
+        if (found != values.end()) BindValue(statement, found->second);
+        if (statement.Run() != SQLITE_DONE) return Abandon(statement.ErrorMessage());
+    }
+    if (_commit.Run() != SQLITE_DONE) return Abandon(_commit.ErrorMessage());
+    return {};
+}
+
+Result<void> SettingsDatabase::Abandon(const std::string& reason) {
+    if (_connection.InTransaction()) (void)_rollback.Run();
+    return Error{"Cannot write the settings file " + Quoted(_file) + ": " + reason};
+}
+
+}  // namespace ballpoint

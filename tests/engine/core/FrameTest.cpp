@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "tests/support/TestWorld.h"
+
+namespace ballpoint {
+namespace {
+
+class StepCounter : public Component {
+public:
+    std::vector<int> stepsPerFrame{0};
+    std::vector<float> stepDeltas;
+
+protected:
+    void OnPhysicsStep() override {
+        ++stepsPerFrame.back();
+        stepDeltas.push_back(Time::DeltaTime());
+    }
+    void OnAfterEveryFrame() override { stepsPerFrame.push_back(0); }
+};
+
+TEST(FrameTest, PhysicsStepsFollowTheFixedStep) {
+    struct Case {
+        float frameTime;
+        float fixedStep;
+        std::vector<int> expected;  // steps in frames 2..7
+    };
+    const Case cases[] = {
+        {1.0f / 72, 1.0f / 72, {1, 1, 1, 1, 1, 1}},
+        {1.0f / 36, 1.0f / 72, {2, 2, 2, 2, 2, 2}},
+        {1.0f / 144, 1.0f / 72, {1, 0, 1, 0, 1, 0}},
+        {0.05f, 0.02f, {3, 2, 3, 2, 3, 2}},
+        {1.0f, 0.01f, {8, 8, 8, 8, 8, 8}},  // bounded, so a stall cannot snowball
+    };
+    for (const Case& c : cases) {
+        TestWorld world(c.frameTime, c.fixedStep);
+        StepCounter& counter = world.SpawnWith<StepCounter>("counter");
+        world.Step(7);
+        const std::vector<int> seen(counter.stepsPerFrame.begin() + 1, counter.stepsPerFrame.begin() + 7);
+        EXPECT_EQ(seen, c.expected) << "frame " << c.frameTime << " step " << c.fixedStep;
+        for (float delta : counter.stepDeltas) EXPECT_FLOAT_EQ(delta, c.fixedStep);
+    }
+}
+
+TEST(FrameTest, TimesAdvanceWithTheSimulatedClock) {
+    TestWorld world(0.1f, 0.1f);
+    world.Step(5);
+    EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-6f);
+    Time::SetTimeScale(0.0f);
+    world.Step(5);
+    EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::RealTimeSinceStartup(), 1.0f, 1e-6f);
+    EXPECT_EQ(Time::FrameCount(), 10);
+}
+
+TEST(FrameTest, StepSecondsRunsWholeFrames) {
+    TestWorld world(0.25f, 0.25f);
+    world.StepSeconds(1.0);
+    EXPECT_EQ(world.Frame(), 4);
+    world.StepSeconds(0.1);
+    EXPECT_EQ(world.Frame(), 5);
+}
+
+}  // namespace
+}  // namespace ballpoint
