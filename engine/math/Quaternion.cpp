@@ -115,7 +115,7 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
     const QuatD qx = AxisRotation({1, 0, 0}, xDegrees * DEG2RAD_D);
     const QuatD qy = AxisRotation({0, 1, 0}, yDegrees * DEG2RAD_D);
     const QuatD qz = AxisRotation({0, 0, 1}, zDegrees * DEG2RAD_D);
-    return ToF(MultiplyD(MultiplyD(qx, qy), qz));
+    return ToF(MultiplyD(MultiplyD(qy, qx), qz));
 }
 
 Vector3 Quaternion::EulerAngles() const {

@@ -14,7 +14,8 @@ namespace ballpoint {
 // first advance whose time reaches t; an advance that passes several elements plays them in time
 // order (elements at the same time in the order they were added), with tweens seeing every
 // start and end they pass. Tweens placed here stop running on their own and play from their
-// place on the timeline; a tween's delay and loops count as part of its room there.
+// place on the timeline, on the sequence's clock (their own unscaled setting is not used); a
+// tween's delay and loops, as set when it is placed, make up its room there.
 class Sequence final : public Playable {
 public:
     Sequence() = default;

@@ -24,8 +24,7 @@ TEST(Bounds, CornersAndSize) {
     EXPECT_EQ(set, BOX);
 }
 
-struct ContainsRow {
-    const char* name;
+struct ContainsRow : mathtest::NamedRow {
     Vector3 point;
     bool inside;
 };
@@ -45,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundsContains,
                                            ContainsRow{"FarAway", {10, 10, 10}, false}),
                          RowName{});
 
-struct IntersectsRow {
-    const char* name;
+struct IntersectsRow : mathtest::NamedRow {
     Bounds other;
     bool intersects;
 };
@@ -113,8 +111,7 @@ TEST(Ray, NormalisesItsDirection) {
     EXPECT_EQ(Ray({0, 0, 0}, Vector3::Zero()).direction, Vector3::Zero());
 }
 
-struct RayRow {
-    const char* name;
+struct RayRow : mathtest::NamedRow {
     Vector3 origin, direction;
     bool hit;
     float distance;

@@ -38,8 +38,7 @@ constexpr float ROUND_TRIP_DEGREES = 2e-4f;
     return ::testing::AssertionSuccess();
 }
 
-struct ReadBackRow {
-    const char* name;
+struct ReadBackRow : mathtest::NamedRow {
     Vector3 input, expected;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <ostream>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -39,7 +41,18 @@ inline ::testing::AssertionResult Near(Color actual, Color expected, float toler
     return ::testing::AssertionFailure() << actual << " differs from " << expected;
 }
 
-// Test names from a row's name field, for parameterised tables.
+// Rows of parameterised tables derive from this: the name labels the test and is what
+// gtest prints for the row instead of its bytes.
+struct NamedRow {
+    const char* name;
+};
+
+template <std::derived_from<NamedRow> Row>
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Test names from a row's name field.
 struct RowName {
     template <class Row>
     std::string operator()(const ::testing::TestParamInfo<Row>& info) const {

@@ -12,8 +12,7 @@ namespace {
 
 using mathtest::RowName;
 
-struct ApproximatelyRow {
-    const char* name;
+struct ApproximatelyRow : mathtest::NamedRow {
     float a, b;
     bool expected;
 };
@@ -38,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ApproximatelyRow{"OppositeSigns", -1.0f, 1.0f, false}),
     RowName{});
 
-struct RoundRow {
-    const char* name;
+struct RoundRow : mathtest::NamedRow {
     float value;
     int rounded, floored, ceiled;
 };
@@ -115,8 +113,7 @@ TEST(MathfLerp, ClampedAndUnclamped) {
     EXPECT_LT(Mathf::SmoothStep(0.0f, 10.0f, 0.1f), 1.0f);  // eased start
 }
 
-struct InverseLerpRow {
-    const char* name;
+struct InverseLerpRow : mathtest::NamedRow {
     float a, b, value, expected;
 };
 
@@ -138,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InverseLerpRow{"EqualBoundsElsewhere", 3, 3, 10, 0}),
     RowName{});
 
-struct AngleRow {
-    const char* name;
+struct AngleRow : mathtest::NamedRow {
     float current, target, expected;
 };
 
@@ -165,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleRow{"NegativeCurrent", -350, 20, 10}),
     RowName{});
 
-struct RepeatRow {
-    const char* name;
+struct RepeatRow : mathtest::NamedRow {
     float t, length, repeated, pingPong;
 };
 

@@ -43,8 +43,7 @@ TEST(Matrix4x4, LayoutIsColumnMajor) {
     EXPECT_EQ(b.GetRow(0), (Vector4{1, 2, 3, 4}));
 }
 
-struct TrsRow {
-    const char* name;
+struct TrsRow : mathtest::NamedRow {
     Vector3 position;
     Vector3 euler;
     Vector3 scale;

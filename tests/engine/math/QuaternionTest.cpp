@@ -12,8 +12,7 @@ using mathtest::Near;
 using mathtest::RowName;
 using mathtest::SameRotation;
 
-struct TurnRow {
-    const char* name;
+struct TurnRow : mathtest::NamedRow {
     Quaternion rotation;
     Vector3 input, expected;
 };
@@ -82,8 +81,7 @@ TEST(Quaternion, EqualityIsExactAndSignSensitive) {
     EXPECT_FALSE(Quaternion::Approximately(q, Quaternion::Euler(0, 90.01f, 0)));
 }
 
-struct AngleAxisRow {
-    const char* name;
+struct AngleAxisRow : mathtest::NamedRow {
     float degrees;
     Vector3 axis;
     float expectedDegrees;
@@ -136,8 +134,7 @@ TEST(Quaternion, AngleBetweenRotations) {
     EXPECT_NEAR(Quaternion::Dot(Quaternion::Identity(), Quaternion::Euler(0, 0, 180)), 0.0f, 1e-7f);
 }
 
-struct LookRow {
-    const char* name;
+struct LookRow : mathtest::NamedRow {
     Vector3 forward, up;
     Vector3 expectedEuler;
 };
@@ -195,8 +192,7 @@ TEST(QuaternionLookRotation, DegenerateInputsStillGiveRotations) {
     }
 }
 
-struct FromToRow {
-    const char* name;
+struct FromToRow : mathtest::NamedRow {
     Vector3 from, to;
 };
 

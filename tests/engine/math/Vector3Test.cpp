@@ -31,8 +31,7 @@ TEST(Vector3, ArithmeticAndIndexing) {
     EXPECT_FALSE(Vector3::Approximately(v, {1, 1, 7.001f}));
 }
 
-struct CrossRow {
-    const char* name;
+struct CrossRow : mathtest::NamedRow {
     Vector3 a, b, expected;
 };
 
@@ -78,8 +77,7 @@ TEST(Vector3, NormalisationDropsTooShortVectors) {
     EXPECT_EQ(Vector3::Distance({1, 1, 1}, {2, 3, 3}), 3.0f);
 }
 
-struct AngleRow {
-    const char* name;
+struct AngleRow : mathtest::NamedRow {
     Vector3 from, to, axis;
     float angle, signedAngle;
 };
