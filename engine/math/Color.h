@@ -17,7 +17,7 @@ struct Color {
     static constexpr Color Red() { return {1, 0, 0, 1}; }
     static constexpr Color Green() { return {0, 1, 0, 1}; }
     static constexpr Color Blue() { return {0, 0, 1, 1}; }
-    // A warm yellow rather than pure (1, 1, 0), which reads as green-tinged on screens.
+    // Slightly warm on purpose, not pure (1, 1, 0).
     static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
     static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1}; }
 

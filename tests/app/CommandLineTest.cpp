@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace ballpoint {
+namespace {
+
+struct BadCase {
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+class CommandLineRefusal : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineRefusal, NamesTheProblemOnOneLine) {
+    const auto parsed = ParseCommandLine(GetParam().arguments);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.ErrorMessage(), GetParam().message);
+    EXPECT_EQ(parsed.ErrorMessage().find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, CommandLineRefusal,
+    ::testing::Values(BadCase{{"--frames"}, "--frames expects a value"},
+                      BadCase{{"--frames", "ten"}, "--frames expects a number, got 'ten'"},
+                      BadCase{{"--frames", "10x"}, "--frames expects a number, got '10x'"},
+                      BadCase{{"--frames", "-1"}, "--frames expects a count of 0 or more"},
+                      BadCase{{"--fixed-dt", "0"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "-0.1"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "inf"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
+                      BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const auto parsed =
+        ParseCommandLine({"--headless", "--frames", "720", "--data-dir", "/tmp/x", "--fixed-dt", "0.02"});
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->headless);
+    EXPECT_EQ(parsed->frames, 720);
+    EXPECT_EQ(parsed->dataDirectory, "/tmp/x");
+    EXPECT_FLOAT_EQ(*parsed->fixedDeltaTime, 0.02f);
+    EXPECT_FALSE(parsed->showHelp);
+}
+
+TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
+    const auto parsed = ParseCommandLine({});
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->headless);
+    EXPECT_FALSE(parsed->frames);
+    EXPECT_FALSE(parsed->fixedDeltaTime);
+    EXPECT_TRUE(ParseCommandLine({"-h"})->showHelp);
+}
+
+}  // namespace
+}  // namespace ballpoint
