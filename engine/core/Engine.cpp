@@ -184,7 +184,9 @@ void Engine::CreateComponent(Component& component) {
         component._created = true;
         component.OnCreated();
     }
-    if (component.IsAlive() && component._enabled && !component._live && component._owner->ActiveInHierarchy()) {
+    // A copy that destroys itself at creation (a duplicate single instance) never goes live.
+    if (component.IsAlive() && component._enabled && !component._live && !component._destroyRequested &&
+        component._owner->ActiveInHierarchy() && !component._owner->IsBeingDestroyed()) {
         ComponentGoesLive(component);
     }
 }

@@ -56,7 +56,7 @@ public:
     SceneManager& Scenes() { return *_scenes; }
     RoutineScheduler& Routines() { return *_routines; }
     TimeState& Time() { return _time; }
-    const EngineSettings& Settings() const { return _settings; }
+    const EngineSettings& Configuration() const { return _settings; }
 
     // Quitting happens at the end of the frame in which it was asked for.
     void RequestQuit() { _quitRequested = true; }

@@ -39,6 +39,13 @@ void SceneObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+bool SceneObject::IsBeingDestroyed() const {
+    for (const SceneObject* object = this; object; object = object->_parent) {
+        if (object->_destroyRequested) return true;
+    }
+    return false;
+}
+
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added._owner = this;

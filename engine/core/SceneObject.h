@@ -37,6 +37,8 @@ public:
     // Active itself, every ancestor active, and in a loaded scene.
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+    // Destroy has been asked for this object or an ancestor, and is not carried out yet.
+    bool IsBeingDestroyed() const;
 
     Transform& GetTransform() const;
     Scene* GetScene() const { return _scene; }

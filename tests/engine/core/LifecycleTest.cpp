@@ -205,3 +205,36 @@ TEST(ObjectRefTest, AReusedSlotDoesNotRevive) {
 
 }  // namespace
 }  // namespace ballpoint
+
+namespace ballpoint {
+namespace {
+
+class SelfDestroying : public HookRecorder {
+public:
+    using HookRecorder::HookRecorder;
+
+protected:
+    void OnCreated() override {
+        HookRecorder::OnCreated();
+        Destroy(Owner());
+    }
+};
+
+TEST(LifecycleDestroyAtCreationTest, AnObjectDestroyedDuringCreationNeverGoesLive) {
+    std::vector<std::string> journal;
+    {
+        TestWorld world;
+        SceneObject& object = world.Spawn("copy");
+        object.SetActive(false);
+        object.AddComponent<SelfDestroying>(journal, "copy");
+        object.AddComponent<HookRecorder>(journal, "sibling");
+        world.Spawn("child", &object.GetTransform()).AddComponent<HookRecorder>(journal, "child");
+        object.SetActive(true);
+        world.Step();
+    }
+    EXPECT_THAT(journal, ElementsAre("copy.Created", "sibling.Created", "child.Created", "copy.Destroyed",
+                                     "sibling.Destroyed", "child.Destroyed"));
+}
+
+}  // namespace
+}  // namespace ballpoint

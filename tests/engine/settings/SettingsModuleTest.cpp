@@ -62,3 +62,19 @@ TEST(SettingsModule, FlushesChangesLeftWhenDestroyed) {
 
 }  // namespace
 }  // namespace ballpoint
+
+#include "engine/settings/Settings.h"
+#include "tests/support/TestWorld.h"
+
+namespace ballpoint {
+namespace {
+
+TEST(SettingsFacadeTest, ReachesTheRunningEnginesStore) {
+    TestWorld world;
+    Settings::SetInt("tutorial_played", 1);
+    EXPECT_EQ(world.Settings().GetInt("tutorial_played"), 1);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("table_x", 0.448f), 0.448f);
+}
+
+}  // namespace
+}  // namespace ballpoint

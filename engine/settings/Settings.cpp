@@ -1,0 +1,16 @@
+#include "engine/settings/Settings.h"
+
+#include <cassert>
+
+#include "engine/core/Engine.h"
+#include "engine/settings/SettingsModule.h"
+
+namespace ballpoint {
+
+SettingsStore& Settings::Store() {
+    SettingsModule* module = Engine::Current().FindModule<SettingsModule>();
+    assert(module && "the engine has no settings module");
+    return module->Store();
+}
+
+}  // namespace ballpoint
