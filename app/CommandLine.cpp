@@ -42,6 +42,15 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
+        } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            if (text.Value().empty()) return Error{argument + " expects a value"};
+            if (argument == "--content-dir") options.contentDirectory = text.Value();
+            if (argument == "--services-failure") options.servicesFailure = text.Value();
+            if (argument == "--leaderboard") options.printLeaderboard = text.Value();
+        } else if (argument == "--achievements") {
+            options.printAchievements = true;
         } else if (argument == "--fixed-dt") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
@@ -69,7 +78,12 @@ std::string UsageText() {
            "  --frames N         run N frames, then quit (0 quits at once)\n"
            "  --data-dir DIR     keep settings and saved data in DIR\n"
            "                     (default $XDG_DATA_HOME/ballpoint, else ~/.local/share/ballpoint)\n"
-           "  --fixed-dt S       simulate every frame as S seconds long (deterministic runs)\n";
+           "  --fixed-dt S       simulate every frame as S seconds long (deterministic runs)\n"
+           "  --content-dir DIR  read scenes and data from DIR (default: the content folder of the build)\n"
+           "  --services-failure none|unreachable|slow|fail\n"
+           "                     make the built-in platform services fail that way\n"
+           "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
+           "  --achievements     print the achievements and their state from the data folder, then exit\n";
 }
 
 }  // namespace ballpoint

@@ -15,6 +15,10 @@ struct LaunchOptions {
     std::optional<long> frames;        // run this many frames, then quit
     std::optional<std::string> dataDirectory;
     std::optional<float> fixedDeltaTime;
+    std::optional<std::string> contentDirectory;
+    std::optional<std::string> servicesFailure;  // checked by the services layer
+    std::optional<std::string> printLeaderboard;  // print this leaderboard's top ten, then exit
+    bool printAchievements = false;
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

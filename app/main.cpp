@@ -2,11 +2,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServicesModule.h"
+#include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
 #include "flow/SceneList.h"
@@ -37,6 +40,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const auto dataFolder = options->dataDirectory ? std::filesystem::path(*options->dataDirectory)
+                                                   : SettingsStore::DefaultDataFolder();
+    const auto contentRoot = options->contentDirectory ? std::filesystem::path(*options->contentDirectory)
+                                                       : std::filesystem::path(BALLPOINT_DEFAULT_CONTENT_DIR);
+    if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout);
+    if (options->printAchievements) return PrintAchievements(dataFolder, std::cout);
+
+    ServicesOptions servicesOptions;
+    servicesOptions.dataFolder = dataFolder;
+    if (options->servicesFailure) {
+        auto mode = ParseServicesFailureMode(*options->servicesFailure);
+        if (!mode) {
+            std::fprintf(stderr, "ballpoint: %s\n", mode.ErrorMessage().c_str());
+            return 2;
+        }
+        servicesOptions.failureMode = mode.Value();
+    }
+    auto servicesDefinitions = ServicesDefinitions::LoadFile(contentRoot / "platform" / "services.json");
+    if (!servicesDefinitions) return Fail(servicesDefinitions.ErrorMessage());
+
     Log::AddSink(std::make_unique<FileLogSink>(Log::DefaultStateFolder() / "ballpoint.log"));
 
     EngineSettings settings;
@@ -48,12 +71,12 @@ int main(int argc, char** argv) {
     }
     Engine engine(settings);
 
-    const auto dataFolder = options->dataDirectory ? std::filesystem::path(*options->dataDirectory)
-                                                   : SettingsStore::DefaultDataFolder();
     auto store = SettingsStore::OpenInFolder(dataFolder);
     if (!store) return Fail(store.ErrorMessage());
     engine.AddModule(std::make_unique<SettingsModule>(std::move(store).Value()));
     engine.AddModule(std::make_unique<TweenModule>());
+    // After the tweens, so that answers are delivered once the frame's tweens have run.
+    engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
 
     RegisterGameScenes(engine.Scenes());
     if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace ballpoint {
+
+// The ears of the scene, usually on the head camera's object; the first active and enabled one
+// is used. The global listener volume scales everything that is heard (0 mutes, 1 is normal).
+class AudioListener final : public Component {
+public:
+    AudioListener() = default;
+    ~AudioListener() override;
+
+    static AudioListener* Current();
+
+    static float Volume();
+    static void SetVolume(float volume);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+}  // namespace ballpoint

@@ -1,0 +1,82 @@
+#include "engine/content/ContentCheck.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/JsonDocument.h"
+#include "engine/core/Scene.h"
+
+namespace ballpoint {
+
+namespace {
+
+std::string FirstFolder(const std::string& relative) {
+    const auto slash = relative.find('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+}  // namespace
+
+int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(contentRoot, error)) {
+        out << contentRoot.string() << ": no content folder there\n";
+        out << "content check: 0 files, 1 error\n";
+        return 1;
+    }
+    ContentLibrary library(contentRoot);
+    std::vector<std::string> problems;
+    int files = 0;
+
+    ++files;
+    if (auto built = library.ReadBuildList(); !built) problems.push_back(built.ErrorMessage());
+
+    std::vector<std::string> paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(contentRoot, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            paths.push_back(it->path().lexically_relative(library.Root()).generic_string());
+        }
+    }
+    if (error) problems.push_back(library.DisplayName("") + ": cannot be listed: " + error.message());
+    std::sort(paths.begin(), paths.end());
+
+    for (const std::string& path : paths) {
+        if (path == ContentLibrary::BUILD_LIST_FILE) continue;
+        const bool isJson = path.size() > 5 && path.ends_with(".json");
+        const std::string folder = FirstFolder(path);
+        if (folder == ContentLibrary::SCENE_FOLDER || folder == "prefabs" || folder == "data") {
+            ++files;
+            if (!isJson) {
+                problems.push_back(library.DisplayName(path) + ": not a .json file in a folder of content files");
+                continue;
+            }
+            if (folder == ContentLibrary::SCENE_FOLDER) {
+                Scene scene("Check " + path);
+                if (auto loaded = library.LoadSceneFile(path, scene); !loaded) problems.push_back(loaded.ErrorMessage());
+            } else if (auto loaded = library.LoadAsset(path); !loaded) {
+                problems.push_back(loaded.ErrorMessage());
+            }
+        } else if (isJson) {
+            ++files;
+            if (auto parsed = JsonDocument::ReadFile(contentRoot / path, library.DisplayName(path)); !parsed) {
+                problems.push_back(parsed.ErrorMessage());
+            }
+        }
+    }
+
+    // A faulty prefab is met both on its own and through every scene that uses it: say it once.
+    std::vector<std::string> unique;
+    for (const std::string& problem : problems) {
+        if (std::find(unique.begin(), unique.end(), problem) == unique.end()) unique.push_back(problem);
+    }
+    problems = std::move(unique);
+    for (const std::string& problem : problems) out << problem << '\n';
+    out << "content check: " << files << (files == 1 ? " file, " : " files, ") << problems.size()
+        << (problems.size() == 1 ? " error\n" : " errors\n");
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace ballpoint

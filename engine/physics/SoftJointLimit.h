@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ballpoint {
+
+// How far a limited joint axis may go: metres for the linear axes, degrees for the angular ones.
+struct SoftJointLimit {
+    float limit = 0;
+
+    friend bool operator==(const SoftJointLimit&, const SoftJointLimit&) = default;
+};
+
+}  // namespace ballpoint

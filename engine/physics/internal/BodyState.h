@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <LinearMath/btTransform.h>
+
+#include "engine/core/Transform.h"
+
+class btCollisionShape;
+class btCompoundShape;
+class btEmptyShape;
+class btRigidBody;
+
+namespace ballpoint {
+
+class ColliderState;
+class JointState;
+class PhysicsScene;
+class RigidBody;
+struct PhysicsSettings;
+
+// The physics side of one enabled rigid body: its Bullet body, the colliders that make up its
+// shape, the triggers that follow it and the joints that hold it.
+class BodyState final : public TransformWatcher {
+public:
+    BodyState(PhysicsScene& scene, RigidBody& body);
+    ~BodyState();
+    BodyState(const BodyState&) = delete;
+    BodyState& operator=(const BodyState&) = delete;
+
+    RigidBody* body;  // none once the body has left
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderState*> children;   // solid colliders, in child order of the compound
+    std::vector<ColliderState*> followers;  // triggers that follow the body
+    std::vector<JointState*> joints;        // joints that hold this body, either end
+    bool direct = false;                    // the shape is children[0]'s own
+
+    bool queued = false;
+    bool needsShape = true;
+    bool moved = false;
+    bool wasActive = false;
+    std::size_t slot = 0;  // in the scene's list of states
+    int dynamicIndex = -1;  // in the scene's list of dynamic bodies
+    bool hasTarget = false; // a physics move waits for the next step
+    btTransform target;
+
+    bool IsDynamic() const;
+    btTransform TransformPose() const;
+
+    // Makes the Bullet body (at the transform's pose, with no shape yet) and puts it in the world.
+    void Create();
+    // Gives the body the shape of its children and the mass and settings that go with it.
+    void RebuildShape();
+    // Applies mass, gravity, damping, constraints and detection mode; re-enters the world when the
+    // kind (kinematic or dynamic) changed so that its pairs are made anew.
+    void ApplySettings(bool kindChanged);
+    void Teleport(const btTransform& pose);
+    // Puts every follower where the body now is.
+    void PlaceFollowers();
+    void Destroy();
+
+    void TransformChanged(Transform& transform) override;
+
+private:
+    void ApplyMass();
+    void EnterWorld();
+    void LeaveWorld();
+
+    PhysicsScene& _scene;
+    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<btEmptyShape> _empty;
+    bool _inWorld = false;
+};
+
+}  // namespace ballpoint

@@ -1,0 +1,111 @@
+#include "engine/physics/internal/BulletWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/internal/ActorView.h"
+#include "engine/physics/internal/ColliderState.h"
+#include "engine/physics/internal/CollisionRules.h"
+
+namespace ballpoint {
+
+namespace {
+
+const CollisionRules* _activeRules = nullptr;
+
+// Decides when two boxes first overlap; only the kinds of objects are looked at here, because
+// layers can change without notice. Layers and ignored pairs are checked every step below.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        return _activeRules->WantsPair(ActorView::Of(a), ActorView::Of(b));
+    }
+};
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!_activeRules->WantsContact(ActorView::Of(a), ActorView::Of(b))) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Compound children are separate colliders, each with its own layer.
+bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+    const auto* a = static_cast<const ColliderState*>(shape0->getUserPointer());
+    const auto* b = static_cast<const ColliderState*>(shape1->getUserPointer());
+    if (!a || !b) return true;
+    return _activeRules->CollidersCollide(*a, *b);
+}
+
+struct CleanPairCallback final : btOverlapCallback {
+    btCollisionDispatcher* dispatcher = nullptr;
+    bool processOverlap(btBroadphasePair& pair) override {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher->freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+BulletWorld::BulletWorld(const PhysicsSettings& settings, const CollisionRules& rules)
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _filter(std::make_unique<PairFilter>()),
+      _previousBreakingThreshold(gContactBreakingThreshold) {
+    _activeRules = &rules;
+    gCompoundChildShapePairCallback = ChildPairCallback;
+    // Every manifold keeps contacts up to the speculative distance, whatever the size of its
+    // shapes; Bullet would otherwise scale that down with the shapes.
+    gContactBreakingThreshold = settings.speculativeDistance;
+    _dispatcher->setDispatcherFlags(0);
+    _dispatcher->setNearCallback(NearCallback);
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                          _configuration.get());
+    // Objects that do not move keep their boxes; the layer updates those that it moves.
+    _dynamics->setForceUpdateAllAabbs(false);
+    _dynamics->setGravity(btVector3(0, 0, 0));
+    btContactSolverInfo& solver = _dynamics->getSolverInfo();
+    solver.m_numIterations = settings.solverIterations;
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = 0;
+    _dynamics->getDispatchInfo().m_allowedCcdPenetration = settings.continuousPenetration;
+}
+
+BulletWorld::~BulletWorld() {
+    _dynamics.reset();
+    gCompoundChildShapePairCallback = nullptr;
+    gContactBreakingThreshold = _previousBreakingThreshold;
+    _activeRules = nullptr;
+}
+
+void BulletWorld::Step(float seconds) { _dynamics->stepSimulation(seconds, 0, seconds); }
+
+void BulletWorld::CleanPairs(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+    }
+}
+
+void BulletWorld::CleanAllPairs() {
+    CleanPairCallback clean;
+    clean.dispatcher = _dispatcher.get();
+    _broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&clean, _dispatcher.get());
+}
+
+}  // namespace ballpoint

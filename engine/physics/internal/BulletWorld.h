@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace ballpoint {
+
+class CollisionRules;
+struct PhysicsSettings;
+
+// Bullet's world, set up for small pieces: contacts prepared a little ahead (speculative), all
+// penetration recovery split off the velocities (so that nothing is kicked), small margins, and
+// the project's collision rules consulted wherever Bullet pairs objects: when their boxes first
+// overlap, before every step's narrow phase, and between the children of compound shapes.
+// One world exists at a time: the rules are reached through Bullet's global hooks.
+class BulletWorld {
+public:
+    BulletWorld(const PhysicsSettings& settings, const CollisionRules& rules);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btDiscreteDynamicsWorld& Dynamics() { return *_dynamics; }
+    btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
+    btBroadphaseInterface& Broadphase() { return *_broadphase; }
+
+    // One step of exactly `seconds`, no substeps.
+    void Step(float seconds);
+    // Forgets the contacts cached for every pair of the object, so that the rules apply afresh.
+    void CleanPairs(btCollisionObject& object);
+    void CleanAllPairs();
+
+private:
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    float _previousBreakingThreshold;
+};
+
+}  // namespace ballpoint

@@ -1,0 +1,13 @@
+#include "engine/render/Canvas.h"
+
+#include "engine/render/RenderWorld.h"
+
+namespace ballpoint {
+
+Canvas::~Canvas() { RenderWorld::Current().Remove(*this); }
+
+void Canvas::OnEnabled() { RenderWorld::Current().Add(*this); }
+
+void Canvas::OnDisabled() { RenderWorld::Current().Remove(*this); }
+
+}  // namespace ballpoint

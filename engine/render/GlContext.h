@@ -1,0 +1,25 @@
+#pragma once
+
+namespace ballpoint {
+
+struct WindowInput;
+
+// An OpenGL 3.3 core context and what it draws to: a window (shown by Present) or nothing at all
+// (offscreen; frames live only in the backend's framebuffer).
+class GlContext {
+public:
+    virtual ~GlContext() = default;
+
+    virtual void MakeCurrent() = 0;
+    virtual bool IsWindow() const = 0;
+    // The window's drawable size in pixels; an offscreen context reports zero.
+    virtual void DrawableSize(int& width, int& height) const = 0;
+    virtual void Present() {}
+    // Window events into `input`; true when the window was asked to close.
+    virtual bool PollEvents(WindowInput& input) {
+        (void)input;
+        return false;
+    }
+};
+
+}  // namespace ballpoint

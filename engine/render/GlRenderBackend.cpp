@@ -1,0 +1,387 @@
+#include "engine/render/GlRenderBackend.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/FramePlan.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace ballpoint {
+
+namespace {
+
+const char* const VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec4 uUvScaleOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vNormal = mat3(iModel) * aNormal;
+    vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+    vColor = aColor * iColor;
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    if (uLit != 0) {
+        vec3 normal = normalize(vNormal);
+        float diffuse = max(dot(normal, uLightDirection), 0.0);
+        color.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = color;
+}
+)";
+
+// Position, normal, texture coordinate and colour, interleaved.
+constexpr int VERTEX_FLOATS = 12;
+static_assert(sizeof(DrawInstance) == 20 * sizeof(float), "instances are uploaded as they are");
+
+}  // namespace
+
+struct GlRenderBackend::GpuMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const Mesh> source;
+
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+    }
+};
+
+struct GlRenderBackend::GpuTexture {
+    GLuint handle = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const Texture> source;
+
+    ~GpuTexture() { glDeleteTextures(1, &handle); }
+};
+
+GlRenderBackend::GlRenderBackend(std::unique_ptr<GlContext> context, int width, int height, int msaaSamples)
+    : _context(std::move(context)), _width(width), _height(height), _samples(msaaSamples > 1 ? msaaSamples : 0) {}
+
+GlRenderBackend::~GlRenderBackend() {
+    _context->MakeCurrent();
+    _meshes.clear();
+    _textures.clear();
+    DestroyTargets();
+    glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteTextures(1, &_whiteTexture);
+    glFinish();
+}
+
+Result<std::unique_ptr<GlRenderBackend>> GlRenderBackend::Create(std::unique_ptr<GlContext> context, int width,
+                                                                 int height, int msaaSamples) {
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend(std::move(context), width, height, msaaSamples));
+    if (auto ready = backend->Initialise(); !ready) return Error{ready.ErrorMessage()};
+    return backend;
+}
+
+RenderBackendKind GlRenderBackend::Kind() const {
+    return _context->IsWindow() ? RenderBackendKind::Window : RenderBackendKind::Offscreen;
+}
+
+Result<void> GlRenderBackend::Initialise() {
+    _context->MakeCurrent();
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!renderer || !version) return Error{"The GL context answers nothing; is a GL driver installed?"};
+    _description = std::string(renderer) + ", " + version;
+    if (auto built = _program.Build(VERTEX_SHADER, FRAGMENT_SHADER); !built) {
+        return Error{"Cannot build the shaders: " + built.ErrorMessage()};
+    }
+    const GLuint program = _program.Handle();
+    _uViewProjection = _program.Uniform("uViewProjection");
+    _uUvScaleOffset = _program.Uniform("uUvScaleOffset");
+    _uTexture = _program.Uniform("uTexture");
+    _uLit = _program.Uniform("uLit");
+    _uLightDirection = _program.Uniform("uLightDirection");
+    _uLightColor = _program.Uniform("uLightColor");
+    _uAmbient = _program.Uniform("uAmbient");
+    glUseProgram(program);
+    glUniform1i(_uTexture, 0);
+
+    glGenBuffers(1, &_instanceBuffer);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (_context->IsWindow()) _context->DrawableSize(_width, _height);
+    ResizeTargets(_width, _height);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        return Error{"Cannot make a " + std::to_string(_width) + " x " + std::to_string(_height) + " framebuffer"};
+    }
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        return Error{"GL set-up failed with error " + std::to_string(error)};
+    }
+    return {};
+}
+
+void GlRenderBackend::DestroyTargets() {
+    if (_resolveFramebuffer != _drawFramebuffer) {
+        glDeleteFramebuffers(1, &_resolveFramebuffer);
+        glDeleteRenderbuffers(1, &_resolveColor);
+    }
+    glDeleteFramebuffers(1, &_drawFramebuffer);
+    glDeleteRenderbuffers(1, &_drawColor);
+    glDeleteRenderbuffers(1, &_drawDepth);
+    _drawFramebuffer = _drawColor = _drawDepth = _resolveFramebuffer = _resolveColor = 0;
+}
+
+void GlRenderBackend::ResizeTargets(int width, int height) {
+    DestroyTargets();
+    _width = width > 0 ? width : 1;
+    _height = height > 0 ? height : 1;
+    glGenFramebuffers(1, &_drawFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+    glGenRenderbuffers(1, &_drawColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _drawColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _drawColor);
+    glGenRenderbuffers(1, &_drawDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _drawDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _drawDepth);
+    if (_samples == 0) {
+        _resolveFramebuffer = _drawFramebuffer;
+        _resolveColor = _drawColor;
+        return;
+    }
+    glGenFramebuffers(1, &_resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+    glGenRenderbuffers(1, &_resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+}
+
+bool GlRenderBackend::PollEvents(WindowInput& input) { return _context->PollEvents(input); }
+
+GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto& slot = _meshes[mesh->Id()];
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vertexBuffer);
+        glGenBuffers(1, &slot->indexBuffer);
+        slot->source = mesh;
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->indexBuffer);
+        const GLsizei stride = VERTEX_FLOATS * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        for (GLuint attribute = 4; attribute <= 8; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+    }
+    GpuMesh& gpu = *slot;
+    if (gpu.version != mesh->Version()) {
+        gpu.version = mesh->Version();
+        const auto& positions = mesh->Vertices();
+        const auto& normals = mesh->Normals();
+        const auto& uvs = mesh->Uvs();
+        const auto& colors = mesh->Colors();
+        std::vector<float> vertices;
+        vertices.reserve(positions.size() * VERTEX_FLOATS);
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const Vector3 normal = i < normals.size() ? normals[i] : Vector3::Back();
+            const Vector2 uv = i < uvs.size() ? uvs[i] : Vector2::Zero();
+            const Color color = i < colors.size() ? colors[i] : Color::White();
+            vertices.insert(vertices.end(), {positions[i].x, positions[i].y, positions[i].z, normal.x, normal.y, normal.z, uv.x,
+                                             uv.y, color.r, color.g, color.b, color.a});
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Triangles().size() * sizeof(std::uint32_t)),
+                     mesh->Triangles().data(), GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(mesh->Triangles().size());
+    }
+    return gpu;
+}
+
+unsigned GlRenderBackend::TextureHandle(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) return _whiteTexture;
+    auto& slot = _textures[texture->Id()];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        glGenTextures(1, &slot->handle);
+        slot->source = texture;
+    }
+    GpuTexture& gpu = *slot;
+    glBindTexture(GL_TEXTURE_2D, gpu.handle);
+    if (gpu.version != texture->Version()) {
+        gpu.version = texture->Version();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Texels().data());
+        const bool bilinear = texture->Filter() == TextureFilter::Bilinear;
+        if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = texture->Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    return gpu.handle;
+}
+
+void GlRenderBackend::DropDeadResources() {
+    std::erase_if(_meshes, [](const auto& entry) { return entry.second->source.expired(); });
+    std::erase_if(_textures, [](const auto& entry) { return entry.second->source.expired(); });
+}
+
+void GlRenderBackend::Draw(const FramePlan& plan) {
+    _context->MakeCurrent();
+    int width = plan.width, height = plan.height;
+    if (_context->IsWindow()) _context->DrawableSize(width, height);
+    if (width > 0 && height > 0 && (width != _width || height != _height)) ResizeTargets(width, height);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+    glViewport(0, 0, _width, _height);
+    glUseProgram(_program.Handle());
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Vector3 light = plan.lighting.directionToLight.Normalized();
+    glUniform3f(_uLightDirection, light.x, light.y, light.z);
+    glUniform3f(_uLightColor, plan.lighting.lightColor.r, plan.lighting.lightColor.g, plan.lighting.lightColor.b);
+    glUniform3f(_uAmbient, plan.lighting.ambientColor.r, plan.lighting.ambientColor.g, plan.lighting.ambientColor.b);
+
+    if (plan.passes.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t bytes = plan.instances.size() * sizeof(DrawInstance);
+    if (bytes > _instanceCapacity) _instanceCapacity = bytes * 2;
+    // Orphan last frame's storage so the upload never waits for the GL to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+
+    for (const CameraPass& pass : plan.passes) {
+        glDepthMask(GL_TRUE);
+        if (pass.clearMode == CameraClearMode::SolidColor) {
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (pass.clearMode == CameraClearMode::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, pass.viewProjection.m);
+        for (std::size_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const DrawBatch& batch = plan.batches[b];
+            if (!batch.mesh || batch.instanceCount == 0 || batch.mesh->TriangleCount() == 0) continue;
+            GpuMesh& mesh = Upload(batch.mesh);
+            glBindTexture(GL_TEXTURE_2D, TextureHandle(batch.texture));
+            const bool transparent = IsTransparent(batch.shader);
+            if (transparent) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+            if (batch.cullBackFaces) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+            glUniform1i(_uLit, IsLit(batch.shader) ? 1 : 0);
+            glUniform4f(_uUvScaleOffset, batch.uvScaleOffset.x, batch.uvScaleOffset.y, batch.uvScaleOffset.z,
+                        batch.uvScaleOffset.w);
+            glBindVertexArray(mesh.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+            const std::size_t base = batch.firstInstance * sizeof(DrawInstance);
+            constexpr GLsizei stride = sizeof(DrawInstance);
+            for (GLuint column = 0; column < 4; ++column) {
+                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+            }
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.instanceCount));
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+
+    if (_resolveFramebuffer != _drawFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (_context->IsWindow()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        _context->Present();
+    }
+    _hasFrame = true;
+    if (++_frames % 60 == 0) DropDeadResources();
+}
+
+Result<PngImage> GlRenderBackend::ReadPixels() {
+    if (!_hasFrame) return Error{"No frame has been drawn yet"};
+    _context->MakeCurrent();
+    PngImage image;
+    image.width = _width;
+    image.height = _height;
+    image.rgba.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    return image;
+}
+
+void GlRenderBackend::Finish() {
+    _context->MakeCurrent();
+    glFinish();
+}
+
+}  // namespace ballpoint

@@ -1,0 +1,29 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace ballpoint {
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : _mesh(std::move(mesh)) {
+    if (material) SetSharedMaterial(std::move(material));
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    const Matrix4x4& world = GetTransform().LocalToWorldMatrix();
+    if (!_mesh) return Bounds{world.GetPosition(), Vector3::Zero()};
+    const Bounds& local = _mesh->LocalBounds();
+    // The box of a transformed box: centre moved, extents through the absolute 3x3.
+    const Vector3 center = world.MultiplyPoint3x4(local.center);
+    Vector3 extents;
+    for (int row = 0; row < 3; ++row) {
+        extents[row] = std::abs(world(row, 0)) * local.extents.x + std::abs(world(row, 1)) * local.extents.y +
+                       std::abs(world(row, 2)) * local.extents.z;
+    }
+    return Bounds{center, extents};
+}
+
+}  // namespace ballpoint

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Result.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WindowInput.h"
+
+namespace ballpoint {
+
+class FramePlanner;
+class Texture;
+
+// The rendering layer in the frame: reads the window's keyboard and mouse in the input phase and,
+// in the render phase, plans the frame from every active camera, renderer and canvas and hands it
+// to the backend (null, offscreen or window). Closing the window asks the engine to quit; the
+// window gaining or losing focus is passed on as application focus.
+class RenderModule final : public EngineModule {
+public:
+    // Opens the backend the settings ask for; fails when it cannot be had (no display for a
+    // window, no EGL for offscreen), with the reason.
+    static Result<std::unique_ptr<RenderModule>> Create(const RenderSettings& settings);
+    // With a backend made elsewhere.
+    RenderModule(std::unique_ptr<RenderBackend> backend, const RenderSettings& settings);
+    ~RenderModule() override;
+
+    void PollInput(Engine& engine) override;
+    void Render(Engine& engine) override;
+
+    RenderBackendKind BackendKind() const { return _backend->Kind(); }
+    RenderBackend& Backend() { return *_backend; }
+    int Width() const { return _backend->Width(); }
+    int Height() const { return _backend->Height(); }
+
+    // The keyboard and mouse of this frame.
+    const WindowInput& Input() const { return _input; }
+    // Without a window: the state the following frames report (tests, recorded runs).
+    void InjectInput(const WindowInput& input) { _input = input; }
+
+    // The last frame as planned: passes, batches and instances.
+    const FramePlan& LastFrame() const { return _plan; }
+    int FramesRendered() const { return _framesRendered; }
+
+    void SetLighting(const SceneLighting& lighting) { _settings.lighting = lighting; }
+
+    // The last frame's image (row 0 at the bottom). Fails on the null backend and before the
+    // first frame.
+    Result<std::shared_ptr<Texture>> ReadPixels();
+    // Writes the last frame's image to a PNG file, opaque. Needs the offscreen or window backend
+    // and at least one rendered frame.
+    Result<void> SaveScreenshot(const std::filesystem::path& path);
+
+private:
+    std::unique_ptr<RenderBackend> _backend;
+    std::unique_ptr<FramePlanner> _planner;
+    RenderSettings _settings;
+    FramePlan _plan;
+    WindowInput _input;
+    int _framesRendered = 0;
+    bool _focusKnown = false;
+};
+
+}  // namespace ballpoint

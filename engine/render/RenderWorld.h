@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace ballpoint {
+
+class Camera;
+class Canvas;
+class Graphic;
+class Renderer;
+
+// Everything that draws, as registered by the components themselves while they are active and
+// enabled, so that a frame never walks the scene graph to find them. One per process, like the
+// engine. Renderers are kept in no particular order (adding and removing one is O(1)); cameras,
+// canvases and graphics in the order they were enabled.
+class RenderWorld {
+public:
+    static RenderWorld& Current();
+
+    const std::vector<Renderer*>& Renderers() const { return _renderers; }
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
+    const std::vector<Graphic*>& Graphics() const { return _graphics; }
+
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+    void Add(Graphic& graphic);
+    void Remove(Graphic& graphic);
+
+private:
+    std::vector<Renderer*> _renderers;
+    std::vector<Camera*> _cameras;
+    std::vector<Canvas*> _canvases;
+    std::vector<Graphic*> _graphics;
+};
+
+}  // namespace ballpoint

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+
+namespace ballpoint {
+
+class Material;
+
+enum class RendererKind { Mesh, Line };
+
+// Base of the components that draw geometry with a material. The component's enabled flag is the
+// renderer's visibility ("hide a renderer" = SetEnabled(false)); which cameras draw it follows its
+// scene object's layer.
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    // The material as assigned (possibly shared with other renderers); the default lit material
+    // when none was assigned.
+    const std::shared_ptr<Material>& SharedMaterial() const;
+    // Assigns a material as it is, without copying; forgets an instance made by GetMaterial.
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own material: on first access a copy of the shared material is made and
+    // assigned, so changes affect this renderer only. Later accesses return the same copy.
+    Material& GetMaterial();
+    bool HasMaterialInstance() const { return _ownsInstance; }
+
+    // World-space box around what it draws.
+    virtual Bounds WorldBounds() const = 0;
+    virtual RendererKind Kind() const = 0;
+
+protected:
+    Renderer() = default;
+    // The material drawn when none was assigned.
+    virtual const std::shared_ptr<Material>& FallbackMaterial() const;
+    // Registration with the render world; derived renderers must not replace these.
+    void OnEnabled() final;
+    void OnDisabled() final;
+
+private:
+    friend class RenderWorld;
+    static constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
+
+    std::shared_ptr<Material> _material;
+    bool _ownsInstance = false;
+    std::size_t _worldSlot = NO_SLOT;
+};
+
+}  // namespace ballpoint

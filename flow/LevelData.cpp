@@ -1,0 +1,25 @@
+#include "flow/LevelData.h"
+
+#include "engine/content/Registration.h"
+
+namespace ballpoint {
+
+namespace {
+const AssetRegistration<LevelData> REGISTRATION("LevelData");
+}  // namespace
+
+void LevelData::Describe(Describer<LevelData>& describer) {
+    describer.Field("sceneName", &LevelData::sceneName)
+        .Field("level", &LevelData::level)
+        .Field("startingBallPosition", &LevelData::startingBallPosition)
+        .Field("startingBallEuler", &LevelData::startingBallEuler)
+        .Field("minDrawWidth", &LevelData::minDrawWidth)
+        .Field("maxDrawWidth", &LevelData::maxDrawWidth)
+        .Field("minBallSpeed", &LevelData::minBallSpeed)
+        .Field("maxBallSpeed", &LevelData::maxBallSpeed)
+        .Field("initialPaintingCapacity", &LevelData::initialPaintingCapacity)
+        .Field("hasAchievement", &LevelData::hasAchievement)
+        .Field("hasLeaderboard", &LevelData::hasLeaderboard);
+}
+
+}  // namespace ballpoint

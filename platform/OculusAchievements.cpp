@@ -1,0 +1,17 @@
+#include "platform/OculusAchievements.h"
+
+#include "engine/services/ServicesModule.h"
+#include "platform/OculusPlatform.h"
+
+namespace ballpoint {
+
+void OculusAchievements::UnlockAchievement(const std::string& achievementId) {
+    if (ServicesModule* services = ServicesModule::Find()) services->UnlockAchievement(achievementId);
+}
+
+void OculusAchievements::IncrementAchievement(const std::string& achievementId, std::uint64_t value) {
+    if (!OculusPlatform::Initialized()) return;
+    if (ServicesModule* services = ServicesModule::Find()) services->AddAchievementCount(achievementId, value);
+}
+
+}  // namespace ballpoint
