@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/math/Vector3.h"
+
+namespace ballpoint {
+
+// The choice between tracked hands and controllers, and the tracked-hand state others read.
+// So far it holds that state with its defaults (controllers in use) and announces switches made
+// through SetHandTracking; reading the headset runtime's hands comes with hand tracking's own work.
+class HandTrackingSystem : public Component {
+public:
+    static constexpr InstanceRule RULE = InstanceRule::PerScene(false);
+    static HandTrackingSystem* Instance() { return SingleInstance<HandTrackingSystem>::Get(RULE); }
+
+    // Raised on every switch; true when tracked hands are now in use.
+    static inline Event<bool> onHandTrackingChange;
+
+    bool DoPinchToGrab = true;
+    bool IsHandTracking = false;
+    float LeftIndexPinchStrength = 0;
+    float RightIndexPinchStrength = 0;
+    Vector3 LeftIndexPosition;
+    Vector3 RightIndexPosition;
+    Ref<Transform> LeftIndexTransform;
+    Ref<Transform> RightIndexTransform;
+
+    // Switches between tracked hands and controllers, announcing the change.
+    void SetHandTracking(bool handTracking);
+    void SetHandTrackingColliders(bool enabled) { _collidersEnabled = enabled; }
+    void SetHandTrackingRenderers(bool enabled) { _renderersEnabled = enabled; }
+    bool HandTrackingCollidersEnabled() const { return _collidersEnabled; }
+    bool HandTrackingRenderersEnabled() const { return _renderersEnabled; }
+
+protected:
+    void OnCreated() override { SingleInstance<HandTrackingSystem>::ClaimAtCreation(*this, RULE); }
+
+private:
+    bool _collidersEnabled = true;
+    bool _renderersEnabled = true;
+};
+
+}  // namespace ballpoint

@@ -1,0 +1,20 @@
+#include "interaction/Slider.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+
+namespace ballpoint {
+
+float Slider::SlidePercentage() const { return Mathf::Clamp(_slidePercentage, 0.0f, 100.0f); }
+
+void Slider::OnFirstActive() { slideRange = slideRangeHigh - slideRangeLow; }
+
+void Slider::OnEveryFrame() {
+    // The range is symmetric about the local origin, so the high end serves as the offset.
+    const float ratio = (slideRangeHigh + (GetTransform().LocalPosition().x - 0.001f)) / slideRange;
+    _slidePercentage = static_cast<float>(Mathf::CeilToInt(ratio * 100.0f));
+    if (_slidePercentage != lastSliderPercentage) OnSliderChange(_slidePercentage);
+    lastSliderPercentage = _slidePercentage;
+}
+
+}  // namespace ballpoint
