@@ -42,13 +42,15 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
-        } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard") {
+        } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard" ||
+                   argument == "--screenshot") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{argument + " expects a value"};
             if (argument == "--content-dir") options.contentDirectory = text.Value();
             if (argument == "--services-failure") options.servicesFailure = text.Value();
             if (argument == "--leaderboard") options.printLeaderboard = text.Value();
+            if (argument == "--screenshot") options.screenshot = text.Value();
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--fixed-dt") {
@@ -82,6 +84,7 @@ std::string UsageText() {
            "  --content-dir DIR  read scenes and data from DIR (default: the content folder of the build)\n"
            "  --services-failure none|unreachable|slow|fail\n"
            "                     make the built-in platform services fail that way\n"
+           "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";
 }

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::optional<std::string> servicesFailure;  // checked by the services layer
     std::optional<std::string> printLeaderboard;  // print this leaderboard's top ten, then exit
     bool printAchievements = false;
+    std::optional<std::string> screenshot;  // render offscreen and write the last frame here
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

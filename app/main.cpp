@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServicesModule.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     if (!store) return Fail(store.ErrorMessage());
     engine.AddModule(std::make_unique<SettingsModule>(std::move(store).Value()));
     engine.AddModule(std::make_unique<TweenModule>());
+    if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
 
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+    const auto screenshot = SaveRequestedScreenshot(engine, options.Value());
     engine.Shutdown();
+    if (!screenshot) return Fail(screenshot.ErrorMessage());
     return 0;
 }

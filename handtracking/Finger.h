@@ -25,7 +25,8 @@ struct Finger {
             .Field("name", &Finger::name)
             .Field("bones", &Finger::bones, [](const std::vector<float>& values) {
                 if (values.size() <= MAXIMUM_BONES) return std::string();
-                return "at most " + std::to_string(MAXIMUM_BONES) + " bone measures, not " + std::to_string(values.size());
+                return "at most " + std::to_string(MAXIMUM_BONES) + " bone measures, not " +
+                       std::to_string(values.size());
             });
     }
 };

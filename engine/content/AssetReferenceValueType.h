@@ -36,7 +36,9 @@ public:
     void Assign(void* target, const void* source) const override {
         *static_cast<std::shared_ptr<T>*>(target) = *static_cast<const std::shared_ptr<T>*>(source);
     }
-    Asset* Get(const void* reference) const override { return static_cast<const std::shared_ptr<T>*>(reference)->get(); }
+    Asset* Get(const void* reference) const override {
+        return static_cast<const std::shared_ptr<T>*>(reference)->get();
+    }
     bool Set(void* reference, std::shared_ptr<Asset> asset) const override {
         auto& typed = *static_cast<std::shared_ptr<T>*>(reference);
         if (!asset) {

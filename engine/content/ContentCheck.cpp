@@ -55,7 +55,8 @@ int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out)
             }
             if (folder == ContentLibrary::SCENE_FOLDER) {
                 Scene scene("Check " + path);
-                if (auto loaded = library.LoadSceneFile(path, scene); !loaded) problems.push_back(loaded.ErrorMessage());
+                if (auto loaded = library.LoadSceneFile(path, scene); !loaded)
+                    problems.push_back(loaded.ErrorMessage());
             } else if (auto loaded = library.LoadAsset(path); !loaded) {
                 problems.push_back(loaded.ErrorMessage());
             }

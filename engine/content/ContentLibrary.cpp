@@ -120,7 +120,8 @@ bool ContentLibrary::AssetExists(const std::string& path) const {
 
 Result<std::shared_ptr<Asset>> ContentLibrary::LoadAsset(std::string_view path) {
     const auto normal = NormalizeAssetPath(path);
-    if (!normal) return Error{"\"" + std::string(path) + "\" is not an asset path (a .json file inside the content folder)"};
+    if (!normal)
+        return Error{"\"" + std::string(path) + "\" is not an asset path (a .json file inside the content folder)"};
     if (auto cached = _cache.Find(*normal)) return cached;
     if (!AssetExists(*normal)) return Error{DisplayName(*normal) + ": missing asset"};
     if (!_cache.BeginLoading(*normal)) return Error{DisplayName(*normal) + ": the prefab contains itself"};
@@ -148,18 +149,23 @@ Result<std::shared_ptr<Asset>> ContentLibrary::ReadAsset(const std::string& path
     }
 
     if (!json.is_object() || !json.contains("type")) {
-        return Error{display + ": not an asset file (a data asset is {\"type\": name, \"fields\": {...}}, a prefab {\"root\": {...}})"};
+        return Error{
+            display +
+            ": not an asset file (a data asset is {\"type\": name, \"fields\": {...}}, a prefab {\"root\": {...}})"};
     }
     if (json.contains("objects")) return Error{display + ": a scene file cannot be used as an asset"};
     ContentPlace place(display);
     for (const auto& [key, value] : json.items()) {
-        if (key != "type" && key != "fields") return Error{place.Message("unknown key \"" + key + "\" (a data asset has type and fields)")};
+        if (key != "type" && key != "fields")
+            return Error{place.Message("unknown key \"" + key + "\" (a data asset has type and fields)")};
     }
     const Json& type = json["type"];
     const TypeDescription* description =
         type.is_string() ? ContentRegistry::Instance().FindAssetType(type.get<std::string>()) : nullptr;
     if (!description || !description->CanCreate()) {
-        return Error{place.Message("unknown data asset type " + (type.is_string() ? "\"" + type.get<std::string>() + "\"" : std::string("(not a text)")))};
+        return Error{
+            place.Message("unknown data asset type " +
+                          (type.is_string() ? "\"" + type.get<std::string>() + "\"" : std::string("(not a text)")))};
     }
     place.objectPath = description->Name();
     std::shared_ptr<Asset> asset = description->CreateAsset();

@@ -98,7 +98,9 @@ std::string RegisteredNameOr(std::type_index type, const char* fallback) {
     return description ? description->Name() : fallback;
 }
 
-std::string RegisteredAssetNameOr(std::type_index type, const char* fallback) { return RegisteredNameOr(type, fallback); }
+std::string RegisteredAssetNameOr(std::type_index type, const char* fallback) {
+    return RegisteredNameOr(type, fallback);
+}
 
 const TypeDescription* DescriptionOfBase(std::type_index type, const TypeDescription* (*describeRecord)()) {
     if (const TypeDescription* registered = ContentRegistry::Instance().Find(type)) return registered;

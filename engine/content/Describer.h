@@ -42,8 +42,9 @@ public:
     // A member field; its C++ type decides how it is authored (ValueTypeOf.h). `check` may refuse
     // authored values the type alone allows.
     template <class T>
-    Describer& Field(std::string name, T C::*member, FieldCheck<T> check = {}) {
-        return Add(std::move(name), std::make_unique<MemberFieldAccess<C, T>>(ValueTypeOf<T>(), member, std::move(check)));
+    Describer& Field(std::string name, T C::*member, std::type_identity_t<FieldCheck<T>> check = {}) {
+        return Add(std::move(name),
+                   std::make_unique<MemberFieldAccess<C, T>>(ValueTypeOf<T>(), member, std::move(check)));
     }
 
     // A field reached through a getter and a setter (scene object and transform state).
@@ -77,8 +78,7 @@ public:
     Describer& Method(std::string name, R (C::*method)(P...)) {
         static_assert(std::is_base_of_v<Component, C>, "only components have bindable methods");
         _description.AddMethod(MethodDescription(
-            std::move(name), {typeid(std::remove_cvref_t<P>)...},
-            [method](Component& target, void* const* arguments) {
+            std::move(name), {typeid(std::remove_cvref_t<P>)...}, [method](Component& target, void* const* arguments) {
                 Call(static_cast<C&>(target), method, arguments, std::index_sequence_for<P...>{});
             }));
         return *this;
@@ -87,8 +87,7 @@ public:
     Describer& Method(std::string name, R (C::*method)(P...) const) {
         static_assert(std::is_base_of_v<Component, C>, "only components have bindable methods");
         _description.AddMethod(MethodDescription(
-            std::move(name), {typeid(std::remove_cvref_t<P>)...},
-            [method](Component& target, void* const* arguments) {
+            std::move(name), {typeid(std::remove_cvref_t<P>)...}, [method](Component& target, void* const* arguments) {
                 Call(static_cast<const C&>(target), method, arguments, std::index_sequence_for<P...>{});
             }));
         return *this;
@@ -102,7 +101,8 @@ public:
         assert(base && "the base class is neither registered nor self-describing");
         if (!base) return *this;
         for (const FieldDescription& field : base->Fields()) {
-            _description.AddField(FieldDescription(field.Name(), std::make_unique<BaseFieldAccess<C, B>>(field.Access())));
+            _description.AddField(
+                FieldDescription(field.Name(), std::make_unique<BaseFieldAccess<C, B>>(field.Access())));
         }
         for (const MethodDescription& method : base->Methods()) _description.AddMethod(method);
         return *this;

@@ -63,8 +63,8 @@ public:
             static_cast<List*>(list)->AddBoundListener(
                 Ref<Component>(&target),
                 [call](Component& component, Args... arguments) {
-                    void* const pointers[] = {
-                        const_cast<void*>(static_cast<const void*>(std::addressof(arguments)))..., nullptr};
+                    void* const pointers[] = {const_cast<void*>(static_cast<const void*>(std::addressof(arguments)))...,
+                                              nullptr};
                     call->Invoke(component, pointers);
                 },
                 method.Name());

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/RecordValueTypeOf.h"
+#include "engine/content/StagingScene.h"
 #include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,13 +15,8 @@ namespace ballpoint {
 
 namespace {
 
-// Children are made here, where no hook runs, and moved under their copied parent at once.
-Scene& StagingScene() {
-    static Scene staging("Staging");
-    return staging;
-}
-
-void CopyFields(const TypeDescription& description, const void* source, void* target, const ReferenceRemapper& remapper) {
+void CopyFields(const TypeDescription& description, const void* source, void* target,
+                const ReferenceRemapper& remapper) {
     for (const FieldDescription& field : description.Fields()) {
         if (field.Type().HoldsReferences()) {
             field.Access().CopyRemapped(source, target, remapper);
@@ -40,8 +36,9 @@ SceneObject& HierarchyCopier::Copy(const SceneObject& original, Scene& scene, Tr
 
     SceneObject& root = scene.CreateObject(original.Name());
     root.SetActive(false);
-    if (parent) root.GetTransform().SetParent(parent, false);
     CopyStructure(original, root);
+    // Only now: the parent may lie inside the original, whose walk must not meet the copy.
+    if (parent) root.GetTransform().SetParent(parent, false);
     std::sort(_map.begin(), _map.end(), [](const MapEntry& a, const MapEntry& b) { return a.index < b.index; });
 
     for (const ComponentPair& pair : _components) {

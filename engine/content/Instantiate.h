@@ -16,7 +16,8 @@ class Transform;
 // scene that new objects go to; its creation hooks run once it is complete, before this returns.
 SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.
-SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                         Transform* parent = nullptr);
 SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 SceneObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 

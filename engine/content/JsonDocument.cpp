@@ -8,8 +8,9 @@ namespace ballpoint {
 Result<nlohmann::json> JsonDocument::Parse(std::string_view text, const std::string& displayName) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // The library's text carries its own id in brackets; the rest is the readable part.
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax errors, and numbers too large for a double. The library's text carries its own id in
+        // brackets; the rest is the readable part.
         std::string reason = error.what();
         if (const auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos) {
             reason = reason.substr(end + 2);

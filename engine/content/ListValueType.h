@@ -30,7 +30,8 @@ private:
 
 template <class T>
 class ListValueTypeOf final : public ListValueType {
-    static_assert(!std::is_same_v<T, bool>, "use std::vector<char> or a record: std::vector<bool> has no element addresses");
+    static_assert(!std::is_same_v<T, bool>,
+                  "use std::vector<char> or a record: std::vector<bool> has no element addresses");
 
 public:
     explicit ListValueTypeOf(const ValueType& element) : ListValueType(typeid(std::vector<T>), element) {}

@@ -40,7 +40,9 @@ public:
     void Assign(void* target, const void* source) const override {
         *static_cast<T*>(target) = *static_cast<const T*>(source);
     }
-    std::int64_t Get(const void* value) const override { return static_cast<std::int64_t>(*static_cast<const T*>(value)); }
+    std::int64_t Get(const void* value) const override {
+        return static_cast<std::int64_t>(*static_cast<const T*>(value));
+    }
     void Set(void* value, std::int64_t number) const override { *static_cast<T*>(value) = static_cast<T>(number); }
     std::int64_t Minimum() const override { return static_cast<std::int64_t>(std::numeric_limits<T>::min()); }
     std::int64_t Maximum() const override { return static_cast<std::int64_t>(std::numeric_limits<T>::max()); }

@@ -21,7 +21,8 @@ public:
     }
     const TypeDescription& Description() const override {
         if (!_description) {
-            _description = std::make_unique<TypeDescription>(RecordName(), typeid(T), TypeDescription::Category::Record);
+            _description =
+                std::make_unique<TypeDescription>(RecordName(), typeid(T), TypeDescription::Category::Record);
             Describer<T> describer(*_description);
             T::Describe(describer);
         }

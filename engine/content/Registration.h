@@ -35,7 +35,8 @@ public:
 private:
     static void Describe(TypeDescription& description) {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-            description.SetComponentFactory([]() -> std::unique_ptr<Component> { return std::make_unique<C>(); }, &Owner);
+            description.SetComponentFactory([]() -> std::unique_ptr<Component> { return std::make_unique<C>(); },
+                                            &Owner);
         } else {
             description.SetComponentOwner(&Owner);
         }
@@ -67,7 +68,8 @@ private:
 
 // Registers the authored names of enumeration E:
 //
-//     const EnumRegistration<FingerHand> HAND_NAMES("FingerHand", {{"Right", FingerHand::Right}, {"Left", FingerHand::Left}});
+//     const EnumRegistration<FingerHand> HAND_NAMES("FingerHand", {{"Right", FingerHand::Right}, {"Left",
+//     FingerHand::Left}});
 template <class E>
 class EnumRegistration {
     static_assert(std::is_enum_v<E>, "EnumRegistration is for enumerations");

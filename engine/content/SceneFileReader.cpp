@@ -6,7 +6,9 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/HierarchyCopier.h"
+#include "engine/content/LocalId.h"
 #include "engine/content/Prefab.h"
+#include "engine/content/StagingScene.h"
 #include "engine/content/ValueReader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,18 +24,6 @@ bool IsStructureKey(const std::string& key) {
     return key == "id" || key == "components" || key == "children" || key == "prefab" || key == "overrides";
 }
 
-std::string IdText(const Json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_unsigned()) return std::to_string(id.get<std::uint64_t>());
-    return std::to_string(id.get<std::int64_t>());
-}
-
-// Children are made here, where no hook runs, and moved under their parent at once.
-Scene& StagingScene() {
-    static Scene staging("Staging");
-    return staging;
-}
-
 }  // namespace
 
 SceneFileReader::SceneFileReader(ContentLibrary& library, std::string displayName)
@@ -45,6 +35,7 @@ bool SceneFileReader::Fail(const std::string& what) {
 }
 
 Result<void> SceneFileReader::ReadScene(const Json& document, Scene& scene) {
+    if (scene.IsLoaded()) return Error{_place.Message("cannot be read into a scene that is loaded already")};
     if (!document.is_object() || !document.contains("objects") || document.size() != 1) {
         Fail("a scene file is an object {\"objects\": [...]}");
         return Error{_error};
@@ -68,6 +59,7 @@ Result<void> SceneFileReader::ReadScene(const Json& document, Scene& scene) {
 }
 
 Result<SceneObject*> SceneFileReader::ReadPrefab(const Json& document, Scene& scene) {
+    if (scene.IsLoaded()) return Error{_place.Message("cannot be read into a scene that is loaded already")};
     if (!document.is_object() || !document.contains("root") || document.size() != 1) {
         Fail("a prefab file is an object {\"root\": {...}}");
         return Error{_error};
@@ -178,7 +170,8 @@ SceneObject* SceneFileReader::Build(const Json& node, Scene& scene, Transform* p
 }
 
 bool SceneFileReader::BuildComponents(const Json& list, SceneObject& object, PendingObject& pending) {
-    if (!list.is_array()) return Fail("\"components\" must be a list of components {\"type\": name, \"fields\": {...}}");
+    if (!list.is_array())
+        return Fail("\"components\" must be a list of components {\"type\": name, \"fields\": {...}}");
     ContentRegistry& registry = ContentRegistry::Instance();
     for (const Json& entry : list) {
         _place.component.clear();
@@ -192,7 +185,8 @@ bool SceneFileReader::BuildComponents(const Json& list, SceneObject& object, Pen
                 return Fail("unknown key \"" + key + "\" (a component has type, id, enabled and fields)");
             }
         }
-        if (type == "Transform") return Fail("every object has its transform; give position, rotation and scale on the object");
+        if (type == "Transform")
+            return Fail("every object has its transform; give position, rotation and scale on the object");
         const TypeDescription* description = registry.FindComponent(type);
         if (!description) return Fail("unknown component type");
         std::unique_ptr<Component> component = description->CreateComponent();
@@ -215,11 +209,11 @@ bool SceneFileReader::BuildComponents(const Json& list, SceneObject& object, Pen
 bool SceneFileReader::NoteId(const Json& node, Object& target) {
     if (!node.contains("id")) return true;
     const Json& id = node["id"];
-    if (!id.is_string() && !id.is_number_integer()) {
+    if (!IsLocalId(id)) {
         _place.field = "id";
         return Fail("an id is a text or a whole number");
     }
-    const std::string text = IdText(id);
+    const std::string text = LocalIdText(id);
     if (!_ids.emplace(text, &target).second) return Fail("duplicate id \"" + text + "\"");
     return true;
 }
@@ -251,7 +245,8 @@ bool SceneFileReader::ReadComponentFields(const PendingComponent& pending) {
     if (!pending.node->contains("fields")) return true;
     _place.component = pending.description->Name();
     ValueReader reader(*this, _place);
-    if (!reader.ReadFields(*pending.description, (*pending.node)["fields"], pending.description->OwnerOf(*pending.component))) {
+    if (!reader.ReadFields(*pending.description, (*pending.node)["fields"],
+                           pending.description->OwnerOf(*pending.component))) {
         if (_error.empty()) _error = reader.Error();
         return false;
     }

@@ -84,7 +84,8 @@ Json SceneFileWriter::WriteAsset(const Asset& asset) {
     const TypeDescription* description = ContentRegistry::Instance().Find(typeid(asset));
     if (!description || !description->CanCreate()) return nullptr;
     const ValueWriter writer([](const Object*) { return Json(nullptr); });
-    return Json{{"type", description->Name()}, {"fields", writer.WriteFields(*description, description->OwnerOf(asset))}};
+    return Json{{"type", description->Name()},
+                {"fields", writer.WriteFields(*description, description->OwnerOf(asset))}};
 }
 
 }  // namespace ballpoint

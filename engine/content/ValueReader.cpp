@@ -12,6 +12,7 @@
 #include "engine/content/EnumValueType.h"
 #include "engine/content/EventListValueType.h"
 #include "engine/content/ListValueType.h"
+#include "engine/content/LocalId.h"
 #include "engine/content/NumberValueType.h"
 #include "engine/content/RecordValueType.h"
 #include "engine/content/RecordValueTypeOf.h"
@@ -44,13 +45,6 @@ private:
     std::size_t _length;
 };
 
-std::string IdText(const Json& id) {
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_unsigned()) return std::to_string(id.get<std::uint64_t>());
-    if (id.is_number_integer()) return std::to_string(id.get<std::int64_t>());
-    return {};
-}
-
 // A value as it may appear in a one-line message: texts quoted and cut short, others by kind.
 std::string Quoted(const Json& value) {
     if (!value.is_string()) return std::string("(") + value.type_name() + ")";
@@ -61,8 +55,6 @@ std::string Quoted(const Json& value) {
     }
     return "\"" + text + "\"";
 }
-
-bool IsId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
 bool ReadNumbers(const Json& value, float* out, std::size_t count, std::size_t optionalLast = 0) {
     if (!value.is_array()) return false;
@@ -151,14 +143,13 @@ bool ValueReader::Read(const ValueType& type, const Json& value, void* target) {
             return true;
         case ValueKind::Integer: {
             const auto& integer = static_cast<const IntegerValueType&>(type);
-            const std::string range =
-                "expected a whole number from " + std::to_string(integer.Minimum()) + " to " + std::to_string(integer.Maximum());
-            if (!value.is_number_integer()) return Fail(range);
-            if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(integer.Maximum())) {
-                return Fail(range);
+            const bool tooLarge = value.is_number_unsigned() &&
+                                  value.get<std::uint64_t>() > static_cast<std::uint64_t>(integer.Maximum());
+            const std::int64_t number = value.is_number_integer() ? value.get<std::int64_t>() : 0;
+            if (!value.is_number_integer() || tooLarge || number < integer.Minimum() || number > integer.Maximum()) {
+                return Fail("expected a whole number from " + std::to_string(integer.Minimum()) + " to " +
+                            std::to_string(integer.Maximum()));
             }
-            const std::int64_t number = value.get<std::int64_t>();
-            if (number < integer.Minimum() || number > integer.Maximum()) return Fail(range);
             integer.Set(target, number);
             return true;
         }
@@ -166,7 +157,8 @@ bool ValueReader::Read(const ValueType& type, const Json& value, void* target) {
             const auto& floating = static_cast<const FloatValueType&>(type);
             if (!value.is_number()) return Fail("expected a number");
             const double number = value.get<double>();
-            if (!std::isfinite(number) || std::abs(number) > floating.Largest()) return Fail("expected a number in range");
+            if (!std::isfinite(number) || std::abs(number) > floating.Largest())
+                return Fail("expected a number in range");
             floating.Set(target, number);
             return true;
         }
@@ -190,7 +182,8 @@ bool ValueReader::Read(const ValueType& type, const Json& value, void* target) {
             if (value.is_number_integer()) {
                 const std::int64_t number = value.get<std::int64_t>();
                 if (names && !names->NameOf(number)) {
-                    return Fail("no value " + std::to_string(number) + " in " + typeName + " (one of " + names->NameList() + ")");
+                    return Fail("no value " + std::to_string(number) + " in " + typeName + " (one of " +
+                                names->NameList() + ")");
                 }
                 enumeration.Set(target, number);
                 return true;
@@ -204,7 +197,8 @@ bool ValueReader::Read(const ValueType& type, const Json& value, void* target) {
             if (!ReadNumbers(value, &static_cast<Vector3*>(target)->x, 3)) return Fail("expected 3 numbers [x, y, z]");
             return true;
         case ValueKind::Vector4:
-            if (!ReadNumbers(value, &static_cast<Vector4*>(target)->x, 4)) return Fail("expected 4 numbers [x, y, z, w]");
+            if (!ReadNumbers(value, &static_cast<Vector4*>(target)->x, 4))
+                return Fail("expected 4 numbers [x, y, z, w]");
             return true;
         case ValueKind::Rotation: {
             Vector3 euler;
@@ -286,7 +280,7 @@ bool ValueReader::ReadRecord(const ValueType& type, const Json& value, void* tar
 }
 
 Object* ValueReader::Resolve(const Json& value, const ReferenceValueType* wanted) {
-    if (!value.is_object() || !value.contains("ref") || !IsId(value["ref"])) {
+    if (!value.is_object() || !value.contains("ref") || !IsLocalId(value["ref"])) {
         Fail("expected a reference {\"ref\": id} or null");
         return nullptr;
     }
@@ -300,7 +294,7 @@ Object* ValueReader::Resolve(const Json& value, const ReferenceValueType* wanted
         Fail("only scene and prefab files can refer to objects");
         return nullptr;
     }
-    const std::string id = IdText(value["ref"]);
+    const std::string id = LocalIdText(value["ref"]);
     Object* target = _references.FindLocalId(id);
     if (!target) {
         Fail("no object or component with id \"" + id + "\"");
@@ -367,7 +361,7 @@ bool ValueReader::ReadReference(const ReferenceValueType& type, const Json& valu
     Object* resolved = Resolve(value, &type);
     if (!resolved) return false;
     if (!type.Set(target, resolved)) {
-        return Fail("id \"" + IdText(value["ref"]) + "\" is not a " + type.TargetName());
+        return Fail("id \"" + LocalIdText(value["ref"]) + "\" is not a " + type.TargetName());
     }
     return true;
 }
@@ -380,7 +374,8 @@ bool ValueReader::ReadAsset(const ValueType& type, const Json& value, void* targ
     }
     if (!value.is_string()) return Fail("expected the path of a " + reference.TargetName() + " asset, or null");
     const auto path = NormalizeAssetPath(value.get<std::string>());
-    if (!path) return Fail("bad asset path \"" + value.get<std::string>() + "\" (a .json file inside the content folder)");
+    if (!path)
+        return Fail("bad asset path \"" + value.get<std::string>() + "\" (a .json file inside the content folder)");
     if (!_references.AssetExists(*path)) return Fail("missing asset \"" + *path + "\"");
     auto asset = _references.LoadAsset(*path);
     if (!asset) {
@@ -415,7 +410,8 @@ bool ValueReader::ReadEventList(const ValueType& type, const Json& value, void* 
         const std::string method = listener["method"].get<std::string>();
         if (!description) return Fail("the listener's target is not a registered component");
         const MethodDescription* bindable = description->FindMethod(method);
-        if (!bindable) return Fail("component \"" + description->Name() + "\" has no bindable method \"" + method + "\"");
+        if (!bindable)
+            return Fail("component \"" + description->Name() + "\" has no bindable method \"" + method + "\"");
         if (!bindable->Parameters().empty() && bindable->Parameters() != events.Parameters()) {
             return Fail("method \"" + method + "\" takes " + ParameterList(bindable->Parameters()) +
                         " but the event gives " + ParameterList(events.Parameters()));

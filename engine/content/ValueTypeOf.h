@@ -68,7 +68,9 @@ struct IsEventList<EventList<Args...>> : std::true_type {
 };
 
 template <class T>
-concept SelfDescribing = requires(Describer<T>& describer) { T::Describe(describer); };
+concept SelfDescribing = requires(Describer<T>& describer) {
+    T::Describe(describer);
+};
 
 template <class T>
 inline constexpr bool ALWAYS_FALSE = false;

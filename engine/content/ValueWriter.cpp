@@ -88,7 +88,8 @@ Json ValueWriter::Write(const ValueType& type, const void* value) const {
         case ValueKind::List: {
             const auto& list = static_cast<const ListValueType&>(type);
             Json elements = Json::array();
-            for (std::size_t i = 0; i < list.Size(value); ++i) elements.push_back(Write(list.Element(), list.At(value, i)));
+            for (std::size_t i = 0; i < list.Size(value); ++i)
+                elements.push_back(Write(list.Element(), list.At(value, i)));
             return elements;
         }
         case ValueKind::Record:

@@ -33,9 +33,9 @@ public:
     CollisionFlags Flags() const { return _flags; }
 
     ColliderShape Shape() const override;
+    bool IsCharacter() const override { return true; }
 
 private:
-    bool IsCharacter() const override { return true; }
 
     float _height = 2.0f;
     float _radius = 0.5f;

@@ -38,6 +38,8 @@ public:
 
     // The shape this collider describes, in its object's local space before scaling.
     virtual ColliderShape Shape() const = 0;
+    // Character capsules never belong to a rigid body and move by sweeping.
+    virtual bool IsCharacter() const { return false; }
     // Creation order of colliders, never reused: the order in which contact callbacks are sent.
     std::uint64_t Serial() const { return _serial; }
 
@@ -45,6 +47,8 @@ protected:
     Collider();
     // Subclasses call this after changing what Shape() describes.
     void ShapeChanged();
+    // The physics side of the collider while it takes part, else none.
+    ColliderState* State() const { return _state; }
 
     void OnEnabled() final;
     void OnDisabled() final;
@@ -52,9 +56,6 @@ protected:
 
 private:
     friend class PhysicsScene;
-
-    // Character capsules never belong to a rigid body and sweep instead of being pushed.
-    virtual bool IsCharacter() const { return false; }
 
     bool _isTrigger = false;
     std::uint64_t _serial;

@@ -17,7 +17,10 @@ struct Collision {
     Collider* collider = nullptr;    // the other collider
     RigidBody* rigidBody = nullptr;  // the rigid body the other collider belongs to, or none
     std::vector<ContactPoint> contacts;
-    Vector3 relativeVelocity;        // the other body's velocity minus this one's
+    // The other body's velocity minus this one's, as they came into the step in which the change
+    // happened. Contacts are prepared a little ahead, so a body has mostly been slowed to touching
+    // speed by then: this is the closing speed of that last step, not the speed of a free fall.
+    Vector3 relativeVelocity;
 
     SceneObject& OtherObject() const;
 };

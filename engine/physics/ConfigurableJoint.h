@@ -32,32 +32,39 @@ public:
     void SetMotion(int axis, JointMotion motion);
 
     SoftJointLimit LinearLimit() const { return _linearLimit; }
-    void SetLinearLimit(SoftJointLimit limit);
+    void SetLinearLimit(SoftJointLimit limit) { Assign(_linearLimit, limit); }
     SoftJointLimit LowAngularXLimit() const { return _lowAngularXLimit; }
-    void SetLowAngularXLimit(SoftJointLimit limit);
+    void SetLowAngularXLimit(SoftJointLimit limit) { Assign(_lowAngularXLimit, limit); }
     SoftJointLimit HighAngularXLimit() const { return _highAngularXLimit; }
-    void SetHighAngularXLimit(SoftJointLimit limit);
+    void SetHighAngularXLimit(SoftJointLimit limit) { Assign(_highAngularXLimit, limit); }
     SoftJointLimit AngularYLimit() const { return _angularYLimit; }
-    void SetAngularYLimit(SoftJointLimit limit);
+    void SetAngularYLimit(SoftJointLimit limit) { Assign(_angularYLimit, limit); }
     SoftJointLimit AngularZLimit() const { return _angularZLimit; }
-    void SetAngularZLimit(SoftJointLimit limit);
+    void SetAngularZLimit(SoftJointLimit limit) { Assign(_angularZLimit, limit); }
 
     JointDrive XDrive() const { return _xDrive; }
-    void SetXDrive(JointDrive drive);
+    void SetXDrive(JointDrive drive) { Assign(_xDrive, drive); }
     JointDrive YDrive() const { return _yDrive; }
-    void SetYDrive(JointDrive drive);
+    void SetYDrive(JointDrive drive) { Assign(_yDrive, drive); }
     JointDrive ZDrive() const { return _zDrive; }
-    void SetZDrive(JointDrive drive);
+    void SetZDrive(JointDrive drive) { Assign(_zDrive, drive); }
     JointDrive AngularXDrive() const { return _angularXDrive; }
-    void SetAngularXDrive(JointDrive drive);
+    void SetAngularXDrive(JointDrive drive) { Assign(_angularXDrive, drive); }
     JointDrive AngularYZDrive() const { return _angularYZDrive; }
-    void SetAngularYZDrive(JointDrive drive);
+    void SetAngularYZDrive(JointDrive drive) { Assign(_angularYZDrive, drive); }
     JointDrive SlerpDrive() const { return _slerpDrive; }
-    void SetSlerpDrive(JointDrive drive);
+    void SetSlerpDrive(JointDrive drive) { Assign(_slerpDrive, drive); }
     RotationDriveMode RotationDrive() const { return _rotationDriveMode; }
-    void SetRotationDriveMode(RotationDriveMode mode);
+    void SetRotationDriveMode(RotationDriveMode mode) { Assign(_rotationDriveMode, mode); }
 
 private:
+    template <class T>
+    void Assign(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        SettingsChanged();
+    }
+
     JointMotion _motion[6] = {JointMotion::Free, JointMotion::Free, JointMotion::Free,
                               JointMotion::Free, JointMotion::Free, JointMotion::Free};
     SoftJointLimit _linearLimit;

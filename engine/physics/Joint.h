@@ -21,7 +21,7 @@ public:
     ~Joint() override;
 
     // None means the world.
-    RigidBody* ConnectedBody() const { return _connectedBody.Get(); }
+    RigidBody* ConnectedBody() const;
     void SetConnectedBody(RigidBody* body);
     Vector3 Anchor() const { return _anchor; }
     void SetAnchor(Vector3 anchor);

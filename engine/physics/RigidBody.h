@@ -76,6 +76,7 @@ protected:
 private:
     friend class PhysicsScene;
     friend class BodyState;
+    friend class JointState;
 
     float _mass = 1.0f;
     float _drag = 0.0f;

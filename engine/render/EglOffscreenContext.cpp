@@ -33,8 +33,9 @@ EglOffscreenContext::~EglOffscreenContext() {
     auto display = static_cast<EGLDisplay>(_display);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_context) eglDestroyContext(display, static_cast<EGLContext>(_context));
-    eglTerminate(display);
-    eglReleaseThread();
+    // The display stays initialised for the rest of the process: terminating it unloads Mesa's
+    // driver, which strands memory the driver set aside once, and the next context pays to load it
+    // again.
 }
 
 Result<std::unique_ptr<EglOffscreenContext>> EglOffscreenContext::Create() {

@@ -8,7 +8,8 @@
 namespace ballpoint {
 
 // A GL context with no window and no display server: EGL on Mesa's surfaceless platform, drawing
-// on the CPU when there is no GPU. Works as root on a machine without a display.
+// on the CPU when there is no GPU. Works as root on a machine without a display. Contexts come
+// and go; the EGL display they share is set up once per process.
 class EglOffscreenContext final : public GlContext {
 public:
     ~EglOffscreenContext() override;

@@ -9,6 +9,9 @@ namespace ballpoint {
 namespace {
 
 constexpr int SEGMENTS = 24;
+// Capsules are the drawn pieces, thousands of them a few centimetres long: fewer facets.
+constexpr int CAPSULE_SEGMENTS = 16;
+constexpr int CAPSULE_ROWS = 5;
 constexpr std::array<std::string_view, 6> NAMES = {"Cube", "Sphere", "Capsule", "Cylinder", "Quad", "Plane"};
 
 struct MeshData {
@@ -44,23 +47,23 @@ struct ProfilePoint {
 };
 
 // A surface of revolution about y from a profile given top to bottom.
-void AddLathe(MeshData& data, const std::vector<ProfilePoint>& profile) {
+void AddLathe(MeshData& data, const std::vector<ProfilePoint>& profile, int segments = SEGMENTS) {
     const auto first = static_cast<std::uint32_t>(data.vertices.size());
     const auto rows = profile.size();
     for (std::size_t i = 0; i < rows; ++i) {
         const ProfilePoint& point = profile[i];
         const float v = rows > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(rows - 1) : 0.0f;
-        for (int j = 0; j <= SEGMENTS; ++j) {
-            const float angle = 2.0f * Mathf::PI * static_cast<float>(j) / SEGMENTS;
+        for (int j = 0; j <= segments; ++j) {
+            const float angle = 2.0f * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
             const float s = std::sin(angle), c = std::cos(angle);
             data.Add({point.radius * s, point.y, point.radius * c},
                      Vector3{point.normalRadial * s, point.normalY, point.normalRadial * c}.Normalized(),
-                     {static_cast<float>(j) / SEGMENTS, v});
+                     {static_cast<float>(j) / static_cast<float>(segments), v});
         }
     }
-    const std::uint32_t stride = SEGMENTS + 1;
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (std::uint32_t i = 0; i + 1 < rows; ++i) {
-        for (std::uint32_t j = 0; j < SEGMENTS; ++j) {
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
             const std::uint32_t a = first + i * stride + j;  // upper row
             const std::uint32_t b = a + 1;
             const std::uint32_t c = a + stride;  // lower row
@@ -116,9 +119,9 @@ MeshData Build(PrimitiveType type) {
         }
         case PrimitiveType::Capsule: {
             std::vector<ProfilePoint> profile;
-            AddHemisphereRows(profile, 0.5f, 0.5f, 0, Mathf::PI * 0.5f, 8);
-            AddHemisphereRows(profile, -0.5f, 0.5f, Mathf::PI * 0.5f, Mathf::PI, 8);
-            AddLathe(data, profile);
+            AddHemisphereRows(profile, 0.5f, 0.5f, 0, Mathf::PI * 0.5f, CAPSULE_ROWS);
+            AddHemisphereRows(profile, -0.5f, 0.5f, Mathf::PI * 0.5f, Mathf::PI, CAPSULE_ROWS);
+            AddLathe(data, profile, CAPSULE_SEGMENTS);
             break;
         }
         case PrimitiveType::Cylinder:

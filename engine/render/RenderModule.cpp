@@ -1,5 +1,7 @@
 #include "engine/render/RenderModule.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/render/EglOffscreenContext.h"
 #include "engine/render/FramePlanner.h"
@@ -54,8 +56,13 @@ void RenderModule::PollInput(Engine& engine) {
 }
 
 void RenderModule::Render(Engine&) {
+    const auto start = std::chrono::steady_clock::now();
     _planner->Plan(RenderWorld::Current(), _backend->Width(), _backend->Height(), _settings.lighting, _plan);
+    const auto planned = std::chrono::steady_clock::now();
     _backend->Draw(_plan);
+    const auto drawn = std::chrono::steady_clock::now();
+    _timings.planMilliseconds = std::chrono::duration<double, std::milli>(planned - start).count();
+    _timings.drawMilliseconds = std::chrono::duration<double, std::milli>(drawn - planned).count();
     ++_framesRendered;
 }
 

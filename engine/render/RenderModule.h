@@ -41,6 +41,14 @@ public:
     // Without a window: the state the following frames report (tests, recorded runs).
     void InjectInput(const WindowInput& input) { _input = input; }
 
+    // Where the last frame's time went on this thread: planning it (our code alone), and handing it
+    // to the backend (our GL calls, and whatever work the driver does inside them).
+    struct FrameTimings {
+        double planMilliseconds = 0;
+        double drawMilliseconds = 0;
+    };
+    const FrameTimings& LastTimings() const { return _timings; }
+
     // The last frame as planned: passes, batches and instances.
     const FramePlan& LastFrame() const { return _plan; }
     int FramesRendered() const { return _framesRendered; }
@@ -60,6 +68,7 @@ private:
     RenderSettings _settings;
     FramePlan _plan;
     WindowInput _input;
+    FrameTimings _timings;
     int _framesRendered = 0;
     bool _focusKnown = false;
 };

@@ -14,7 +14,6 @@ using Controller = RuntimeControllerState;
 struct Reach {
     const Controller* left = nullptr;
     const Controller* right = nullptr;
-    bool any = false;  // the query named something at all (Start and Back answer it)
 
     bool Both() const { return left && right; }
     // The one controller reached when only one is.
@@ -31,7 +30,6 @@ Reach ReachOf(RuntimeController asked, const HeadsetRuntimeState& state) {
     const auto active = static_cast<std::uint32_t>(RuntimeController::Active);
     if (mask & active) mask = (mask & ~active) | static_cast<std::uint32_t>(state.activeController);
     Reach reach;
-    reach.any = mask != 0;
     if ((mask & static_cast<std::uint32_t>(RuntimeController::LTouch)) && state.leftController.connected) {
         reach.left = &state.leftController;
     }
@@ -53,8 +51,8 @@ bool Pressed(float value) { return value >= HeadsetRuntime::TRIGGER_PRESS_POINT;
 bool ButtonIn(const HeadsetRuntimeState& state, RuntimeButton button, RuntimeController asked) {
     const Reach reach = ReachOf(asked, state);
     switch (button) {
-        case RuntimeButton::Start: return reach.any && state.startButton;
-        case RuntimeButton::Back: return reach.any && state.backButton;
+        case RuntimeButton::Start: return state.startButton;
+        case RuntimeButton::Back: return state.backButton;
         case RuntimeButton::One:
         case RuntimeButton::Two:
         case RuntimeButton::Three:

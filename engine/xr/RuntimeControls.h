@@ -28,7 +28,7 @@ constexpr RuntimeController operator&(RuntimeController a, RuntimeController b) 
 // One and Two are the right controller's face buttons, Three and Four the left's, Primary the left
 // and Secondary the right. Asked of one controller, One and Two are its face buttons and Primary
 // is that controller; Three, Four and Secondary read nothing. Start and Back belong to no
-// controller and answer any query but None.
+// controller and answer every query.
 enum class RuntimeButton : std::uint8_t {
     One,
     Two,

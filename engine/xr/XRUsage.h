@@ -26,11 +26,11 @@ enum class XRUsage : std::uint8_t {
     Secondary2DAxisTouch,
     IndexTouch,
     ThumbTouch,
-    DevicePosition,
-    DeviceRotation,
-    DeviceVelocity,
-    DeviceAngularVelocity,
-    UserPresence,
+    DevicePosition,         // tracking space, metres
+    DeviceRotation,         // tracking space
+    DeviceVelocity,         // metres per second
+    DeviceAngularVelocity,  // degrees per second about each axis
+    UserPresence,           // the headset is being worn
     Count
 };
 

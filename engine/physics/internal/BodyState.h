@@ -29,6 +29,8 @@ public:
     BodyState(const BodyState&) = delete;
     BodyState& operator=(const BodyState&) = delete;
 
+    PhysicsScene& Scene() const { return _scene; }
+
     RigidBody* body;  // none once the body has left
     std::unique_ptr<btRigidBody> rigid;
     std::vector<ColliderState*> children;   // solid colliders, in child order of the compound
@@ -44,8 +46,10 @@ public:
     int dynamicIndex = -1;  // in the scene's list of dynamic bodies
     bool hasTarget = false; // a physics move waits for the next step
     btTransform target;
+    Vector3 velocityBefore;  // at the start of the last step, as it met what it touched
 
     bool IsDynamic() const;
+    bool InWorld() const;
     btTransform TransformPose() const;
 
     // Makes the Bullet body (at the transform's pose, with no shape yet) and puts it in the world.

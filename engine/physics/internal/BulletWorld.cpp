@@ -102,6 +102,18 @@ void BulletWorld::CleanPairs(btCollisionObject& object) {
     }
 }
 
+void BulletWorld::CleanPair(btCollisionObject& a, btCollisionObject& b) {
+    btBroadphaseProxy* proxyA = a.getBroadphaseHandle();
+    btBroadphaseProxy* proxyB = b.getBroadphaseHandle();
+    if (!proxyA || !proxyB) return;
+    btBroadphasePair* pair = _broadphase->getOverlappingPairCache()->findPair(proxyA, proxyB);
+    if (pair && pair->m_algorithm) {
+        pair->m_algorithm->~btCollisionAlgorithm();
+        _dispatcher->freeCollisionAlgorithm(pair->m_algorithm);
+        pair->m_algorithm = nullptr;
+    }
+}
+
 void BulletWorld::CleanAllPairs() {
     CleanPairCallback clean;
     clean.dispatcher = _dispatcher.get();

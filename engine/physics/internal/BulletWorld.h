@@ -36,6 +36,8 @@ public:
     // Forgets the contacts cached for every pair of the object, so that the rules apply afresh.
     void CleanPairs(btCollisionObject& object);
     void CleanAllPairs();
+    // The same for the one pair of these two objects.
+    void CleanPair(btCollisionObject& a, btCollisionObject& b);
 
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;

@@ -26,6 +26,8 @@ public:
     ColliderState(const ColliderState&) = delete;
     ColliderState& operator=(const ColliderState&) = delete;
 
+    PhysicsScene& Scene() const { return _scene; }
+
     Collider* collider;  // none once the collider has left
     const std::uint64_t serial;
     BuiltShape shape;
@@ -39,6 +41,7 @@ public:
     bool needsPlacement = true;  // where it belongs may have changed
     bool needsShape = true;
     bool moved = false;
+    bool hullLogged = false;
     std::size_t slot = 0;  // in the scene's list of states
 
     bool IsTrigger() const;

@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionFlags.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/internal/BuiltShape.h"
 #include "engine/physics/internal/CollisionRules.h"
+
+class btTransform;
 
 namespace ballpoint {
 
 class BodyState;
 class BulletWorld;
-class CharacterCapsule;
 class Collider;
 class ColliderState;
 class ContactTracker;
@@ -72,7 +73,8 @@ public:
 
     void Flush();
     void Step(float seconds);
-    CollisionFlags MoveCharacter(CharacterCapsule& capsule, Vector3 motion);
+    // A physics move, carried out at the next step.
+    void Move(RigidBody& body, const btTransform& target);
 
     // The nearest enabled rigid body at or above the collider's object.
     BodyState* NearestBody(const Collider& collider) const;
@@ -102,6 +104,9 @@ private:
     std::vector<JointState*> _queuedJoints;
     std::vector<BodyState*> _dynamicBodies;
     std::vector<BodyState*> _movedKinematics;
+    std::vector<BodyState*> _targets;
+    // Shapes replaced during a flush, kept until the bodies pointing at them are rebuilt.
+    std::vector<BuiltShape> _retiredShapes;
     std::vector<std::unique_ptr<ColliderState>> _colliders;
     std::vector<std::unique_ptr<BodyState>> _bodies;
     std::vector<std::unique_ptr<JointState>> _jointStates;

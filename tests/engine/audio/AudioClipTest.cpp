@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(GameSounds, ContentSoundTest,
                                            ContentRow{"ambience_level_1.ogg", 10.0f, 60.0f, true},
                                            ContentRow{"ambience_level_2.ogg", 10.0f, 60.0f, true},
                                            ContentRow{"ambience_level_3.ogg", 10.0f, 60.0f, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& rowInfo) {
+                             std::string name = rowInfo.param.file;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

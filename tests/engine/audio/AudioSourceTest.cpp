@@ -39,7 +39,9 @@ TEST_P(OneShotTest, PlaysForItsLengthOverPitch) {
     world.Step();
     EXPECT_EQ(source.IsPlaying(), row.playingAfterNext);
     EXPECT_EQ(finished, row.playingAfterNext ? 0 : 1);
-    if (!row.playingAfterNext) EXPECT_EQ(source.Time(), 0.0f);
+    if (!row.playingAfterNext) {
+        EXPECT_EQ(source.Time(), 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, OneShotTest,
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, OneShotTest,
                                            OneShotRow{"DoublePitchHalvesIt", 0.5f, 2.0f, false, 2, false},
                                            OneShotRow{"HalfPitchDoublesIt", 0.5f, 0.5f, false, 9, false},
                                            OneShotRow{"LoopKeepsPlaying", 0.5f, 1.0f, true, 4, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(AudioSourceTest, PlaybackTimeRunsOnRealTime) {
     TestWorld world;

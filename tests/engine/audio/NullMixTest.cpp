@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MixRow{"SpatialSoundFallsOff", 1.0f, 1.0f, 1.0f, 4.0f, 0.125f},
                       MixRow{"HalfSpatial", 1.0f, 1.0f, 0.5f, 4.0f, 0.3125f},
                       MixRow{"WithinMinDistanceIsFull", 1.0f, 1.0f, 1.0f, 0.5f, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(NullMixSumTest, VoicesAddUpAndStopAtTheClipEnd) {
     TestWorld world;

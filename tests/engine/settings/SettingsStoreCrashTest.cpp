@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,7 +46,9 @@ std::string TextValue(int generation, int index) {
             store.Value()->SetString(TextKey(index), TextValue(generation, index));
         }
         if (!store.Value()->Flush()) _exit(3);
-        if (generation == 0) {
+        // The first two flushes are confirmed, so the parent can make sure a kill comes after a
+        // later flush however slow this machine is.
+        if (generation <= 1) {
             const char started = 1;
             if (write(readyPipe, &started, 1) != 1) _exit(4);
         }
@@ -87,9 +90,13 @@ TEST(SettingsStoreCrash, KilledWhileFlushingLeavesTheLastWholeFlush) {
             WriteGenerations(folder.Path(), pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        pollfd ready{pipeEnds[0], POLLIN, 0};
-        char started = 0;
-        const bool confirmed = poll(&ready, 1, 30000) == 1 && read(pipeEnds[0], &started, 1) == 1;
+        const bool lastRun = maxDelay == maxDelays[std::size(maxDelays) - 1];
+        bool confirmed = true;
+        for (int flushes = 0; flushes < (lastRun ? 2 : 1) && confirmed; ++flushes) {
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            char started = 0;
+            confirmed = poll(&ready, 1, 60000) == 1 && read(pipeEnds[0], &started, 1) == 1;
+        }
         close(pipeEnds[0]);
         if (confirmed) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         kill(child, SIGKILL);

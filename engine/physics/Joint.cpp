@@ -1,0 +1,62 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/MissingModule.h"
+#include "engine/physics/internal/PhysicsScene.h"
+
+namespace ballpoint {
+
+Joint::Joint() = default;
+Joint::~Joint() = default;
+
+RigidBody* Joint::ConnectedBody() const { return _connectedBody.Get(); }
+
+void Joint::SetConnectedBody(RigidBody* body) {
+    _connectedBody = body;
+    _connectedToBody = body != nullptr;
+    StructureChanged();
+}
+
+void Joint::SetAnchor(Vector3 anchor) {
+    _anchor = anchor;
+    StructureChanged();
+}
+
+void Joint::SetConnectedAnchor(Vector3 anchor) {
+    _connectedAnchor = anchor;
+    StructureChanged();
+}
+
+void Joint::SetAutoConfigureConnectedAnchor(bool automatic) {
+    _autoConfigureConnectedAnchor = automatic;
+    StructureChanged();
+}
+
+void Joint::SetEnableCollision(bool enable) {
+    _enableCollision = enable;
+    StructureChanged();
+}
+
+void Joint::SettingsChanged() {
+    if (_state) _state->Scene().Changed(*this, false);
+}
+
+void Joint::StructureChanged() {
+    if (_state) _state->Scene().Changed(*this, true);
+}
+
+void Joint::OnEnabled() {
+    if (PhysicsModule* module = MissingModule::FindFor(*this, "joint", _missingModuleLogged)) module->Scene().Add(*this);
+}
+
+void Joint::OnDisabled() {
+    if (_state) _state->Scene().Remove(*this);
+}
+
+void Joint::OnDestroyed() {
+    if (_state) _state->Scene().Remove(*this);
+}
+
+}  // namespace ballpoint

@@ -1,0 +1,70 @@
+#include "engine/xr/DesktopKeyMap.h"
+
+#include <array>
+
+namespace ballpoint {
+
+namespace {
+
+using enum DesktopAction;
+
+constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Count)> BINDINGS{{
+    {MoveForward, DesktopKey::W, "walk forward"},
+    {MoveBack, DesktopKey::S, "walk back"},
+    {MoveLeft, DesktopKey::A, "step left"},
+    {MoveRight, DesktopKey::D, "step right"},
+    {MoveDown, DesktopKey::Q, "crouch (lower the head)"},
+    {MoveUp, DesktopKey::E, "stand up (raise the head)"},
+    {TurnLeft, DesktopKey::Left, "look left"},
+    {TurnRight, DesktopKey::Right, "look right"},
+    {LookUp, DesktopKey::Up, "look up"},
+    {LookDown, DesktopKey::Down, "look down"},
+    {SwitchHand, DesktopKey::Tab, "switch the active hand (left / right)"},
+    {SwitchControllersAndHands, DesktopKey::H, "switch between controllers and tracked hands"},
+    {StickUp, DesktopKey::I, "active hand's thumbstick up"},
+    {StickDown, DesktopKey::K, "active hand's thumbstick down"},
+    {StickLeft, DesktopKey::J, "active hand's thumbstick left"},
+    {StickRight, DesktopKey::L, "active hand's thumbstick right"},
+    {StickClick, DesktopKey::O, "press the active hand's thumbstick"},
+    {ButtonOne, DesktopKey::Digit1, "lower face button of the active hand (A right, X left)"},
+    {ButtonTwo, DesktopKey::Digit2, "upper face button of the active hand (B right, Y left)"},
+    {Start, DesktopKey::Enter, "start (menu) button"},
+    {Back, DesktopKey::Backspace, "back button"},
+}};
+
+constexpr std::string_view MOUSE_LINES[] = {
+    "  mouse        move the active hand in front of the view",
+    "  wheel        bring the active hand nearer or farther",
+    "  left button  trigger (with tracked hands: pinch)",
+    "  right button grip (with tracked hands: close the hand)",
+};
+
+}  // namespace
+
+std::span<const DesktopBinding> DesktopKeyMap::Bindings() { return BINDINGS; }
+
+DesktopKey DesktopKeyMap::KeyFor(DesktopAction action) {
+    for (const DesktopBinding& binding : BINDINGS) {
+        if (binding.action == action) return binding.key;
+    }
+    return DesktopKey::Count;
+}
+
+std::string DesktopKeyMap::HelpText() {
+    std::string text = "Desktop headset emulator (no headset needed):\n";
+    for (std::string_view line : MOUSE_LINES) {
+        text += line;
+        text += '\n';
+    }
+    for (const DesktopBinding& binding : BINDINGS) {
+        std::string key(DesktopKeyName(binding.key));
+        if (key.starts_with("Digit")) key = key.substr(5);
+        text += "  " + key;
+        text.append(key.size() < 13 ? 13 - key.size() : 1, ' ');
+        text += binding.description;
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace ballpoint

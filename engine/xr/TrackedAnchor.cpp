@@ -1,0 +1,30 @@
+#include "engine/xr/TrackedAnchor.h"
+
+#include "engine/core/Transform.h"
+#include "engine/xr/XRFrameState.h"
+#include "engine/xr/XRModule.h"
+
+namespace ballpoint {
+
+TrackedAnchor::~TrackedAnchor() { XRModule::RemovePoseTarget(*this); }
+
+void TrackedAnchor::OnEnabled() { XRModule::AddPoseTarget(*this); }
+
+void TrackedAnchor::OnDisabled() { XRModule::RemovePoseTarget(*this); }
+
+void TrackedAnchor::ApplyTrackedPose(const XRFrameState& state) {
+    const XRDeviceCharacteristics wanted = CharacteristicsOf(node);
+    for (const XRDeviceState& device : state.devices) {
+        if (!HasAll(device.characteristics, wanted)) continue;
+        Transform& transform = GetTransform();
+        Vector3 position;
+        if (applyPosition && device.TryGet(XRUsage::DevicePosition, position)) transform.SetLocalPosition(position);
+        Quaternion rotation;
+        if (applyRotation && device.TryGet(XRUsage::DeviceRotation, rotation)) {
+            transform.SetLocalRotation(rotation.Normalized());
+        }
+        return;
+    }
+}
+
+}  // namespace ballpoint

@@ -1,0 +1,70 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/content/ContentCheck.h"
+#include "tests/engine/content/ContentFolder.h"
+#include "tests/engine/content/ContentTestScenes.h"
+#include "tests/engine/content/TestComponents.h"
+
+namespace ballpoint {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(ContentCheck, TheRepositoryContentIsValid) {
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(RepositoryContent(), out), 0) << out.str();
+    EXPECT_THAT(out.str(), ::testing::EndsWith(" 0 errors\n"));
+}
+
+TEST(ContentCheck, AValidFolderPassesWithASummary) {
+    ContentFolder folder;
+    WriteTestAssets(folder);
+    folder.Write("build.json", R"({"scenes": ["Start"]})");
+    folder.Write("scenes/Start.json", R"({"objects": [{"prefab": "prefabs/Piece.json"}]})");
+    folder.Write("README.md", "Not content: ignored.");
+    folder.Write("sounds/click.wav", "RIFF");
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(folder.Root(), out), 0);
+    EXPECT_EQ(out.str(), "content check: 6 files, 0 errors\n");
+}
+
+TEST(ContentCheck, EveryFaultyFileGetsItsLineAndTheStatusFails) {
+    ContentFolder folder;
+    WriteTestAssets(folder);
+    folder.Write("build.json", R"({"scenes": ["Start", "Menu"]})");
+    folder.Write("scenes/Start.json", R"({"objects": [{"prefab": "prefabs/Broken.json"}]})");
+    folder.Write("prefabs/Broken.json", R"({"root": {"name": "Broken", "layer": "Water"}})");
+    folder.Write("data/levels/Level2.json", R"({"type": "LevelData", "fields": {"level": true}})");
+    folder.Write("data/notes.txt", "stray");
+    folder.Write("platform/definitions.json", "{\"achievements\": [");
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(folder.Root(), out), 1);
+    EXPECT_THAT(
+        Lines(out.str()),
+        ElementsAre("content/build.json: scenes[1]: scene \"Menu\" has no file scenes/Menu.json",
+                    "content/data/levels/Level2.json: LevelData: field \"level\": expected a whole number from "
+                    "-2147483648 to 2147483647",
+                    "content/data/notes.txt: not a .json file in a folder of content files",
+                    ::testing::StartsWith("content/platform/definitions.json: not valid JSON: parse error at line 1"),
+                    "content/prefabs/Broken.json: Broken: field \"layer\": unknown layer \"Water\"",
+                    "content check: 10 files, 5 errors"));
+}
+
+TEST(ContentCheck, AMissingFolderFails) {
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck("/nonexistent/ballpoint/content", out), 1);
+    EXPECT_THAT(out.str(), ::testing::StartsWith("/nonexistent/ballpoint/content: no content folder there"));
+}
+
+}  // namespace
+}  // namespace ballpoint
