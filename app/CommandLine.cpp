@@ -43,7 +43,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
         } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard" ||
-                   argument == "--screenshot") {
+                   argument == "--screenshot" || argument == "--record" || argument == "--replay") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{argument + " expects a value"};
@@ -51,6 +51,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--services-failure") options.servicesFailure = text.Value();
             if (argument == "--leaderboard") options.printLeaderboard = text.Value();
             if (argument == "--screenshot") options.screenshot = text.Value();
+            if (argument == "--record") options.recordInput = text.Value();
+            if (argument == "--replay") options.replayInput = text.Value();
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--fixed-dt") {
@@ -66,6 +68,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             return Error{"unknown option '" + argument + "' (try --help)"};
         }
     }
+    if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
     return options;
 }
 
@@ -85,6 +88,8 @@ std::string UsageText() {
            "  --services-failure none|unreachable|slow|fail\n"
            "                     make the built-in platform services fail that way\n"
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
+           "  --record FILE      write every frame's input (and frame time) to FILE\n"
+           "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";
 }

@@ -20,6 +20,8 @@ struct LaunchOptions {
     std::optional<std::string> printLeaderboard;  // print this leaderboard's top ten, then exit
     bool printAchievements = false;
     std::optional<std::string> screenshot;  // render offscreen and write the last frame here
+    std::optional<std::string> recordInput;  // write every frame's input here
+    std::optional<std::string> replayInput;  // play this recorded input instead of devices
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

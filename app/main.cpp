@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,8 @@
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/xr/ReplayBackend.h"
+#include "engine/xr/XRLaunch.h"
 #include "flow/SceneList.h"
 
 using namespace ballpoint;
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     }
     if (options->showHelp) {
         std::fputs(UsageText().c_str(), stdout);
+        std::fputs(("\n" + XRLaunch::DesktopEmulatorHelpText()).c_str(), stdout);
         return 0;
     }
 
@@ -63,12 +67,16 @@ int main(int argc, char** argv) {
 
     Log::AddSink(std::make_unique<FileLogSink>(Log::DefaultStateFolder() / "ballpoint.log"));
 
+    auto replay = OpenRequestedReplay(options.Value());
+    if (!replay) return Fail(replay.ErrorMessage());
+
     EngineSettings settings;
-    if (options->fixedDeltaTime) {
+    settings.clock = ClockMode::Real;
+    if (const auto frameTime = LaunchFrameTime(options.Value(), replay.Value().get())) {
         settings.clock = ClockMode::Simulated;
-        settings.frameTime = *options->fixedDeltaTime;
-    } else {
-        settings.clock = ClockMode::Real;
+        settings.frameTime = *frameTime;
+    } else if (replay.Value()) {
+        settings.clock = ClockMode::Simulated;  // frame lengths come from the recording
     }
     Engine engine(settings);
 
@@ -79,6 +87,10 @@ int main(int argc, char** argv) {
     if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
+    // After rendering, so that the desktop emulator reads this frame's window input.
+    if (auto input = AddInputModule(engine, options.Value(), std::move(replay).Value()); !input) {
+        return Fail(input.ErrorMessage());
+    }
 
     RegisterGameScenes(engine.Scenes());
     if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {

@@ -46,6 +46,8 @@ public:
 
     void RunFrame();
     void RunFrames(int count);
+    // Frame lengths from elsewhere (a replay), in place of the clock's own; see Clock.
+    void SetFrameTimeSource(std::function<float()> source) { _clock.SetFrameTimeSource(std::move(source)); }
 
     // Added modules take part from the next phase on; later modules run after earlier ones.
     template <class M>

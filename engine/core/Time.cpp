@@ -25,6 +25,7 @@ Clock::Clock(ClockMode mode, float simulatedFrameTime, float maximumDeltaTime)
     : _mode(mode), _simulatedFrameTime(simulatedFrameTime), _maximumDeltaTime(maximumDeltaTime) {}
 
 float Clock::NextFrameTime() {
+    if (_source) return std::clamp(_source(), 0.0f, _maximumDeltaTime);
     if (_mode == ClockMode::Simulated) return _simulatedFrameTime;
     const auto now = std::chrono::steady_clock::now();
     if (!_started) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace ballpoint {
 
@@ -45,8 +46,12 @@ public:
     // Seconds since the previous call (the first call gives the simulated frame time, or 0 for a
     // real clock), clamped to the maximum so a stall does not fling bodies.
     float NextFrameTime();
+    // From now on every frame's length comes from `source` (a replay of recorded frame times);
+    // an empty function goes back to the clock's own mode.
+    void SetFrameTimeSource(std::function<float()> source) { _source = std::move(source); }
 
 private:
+    std::function<float()> _source;
     ClockMode _mode;
     float _simulatedFrameTime;
     float _maximumDeltaTime;

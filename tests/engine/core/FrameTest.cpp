@@ -65,3 +65,26 @@ TEST(FrameTest, StepSecondsRunsWholeFrames) {
 
 }  // namespace
 }  // namespace ballpoint
+
+namespace ballpoint {
+namespace {
+
+TEST(FrameTest, AFrameTimeSourceDrivesTheClock) {
+    TestWorld world(0.1f, 0.05f);
+    const float lengths[] = {0.05f, 0.1f, 0.2f, 5.0f};
+    std::size_t next = 0;
+    world.GetEngine().SetFrameTimeSource([&] { return lengths[next++]; });
+    std::vector<float> seen;
+    for (int i = 0; i < 4; ++i) {
+        world.Step();
+        seen.push_back(Time::UnscaledDeltaTime());
+    }
+    // The engine's stall limit still holds.
+    EXPECT_EQ(seen, (std::vector<float>{0.05f, 0.1f, 0.2f, world.GetEngine().Configuration().maximumDeltaTime}));
+    world.GetEngine().SetFrameTimeSource({});
+    world.Step();
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+}
+
+}  // namespace
+}  // namespace ballpoint
