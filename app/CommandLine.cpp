@@ -55,6 +55,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--replay") options.replayInput = text.Value();
         } else if (argument == "--achievements") {
             options.printAchievements = true;
+        } else if (argument == "--check-content") {
+            options.checkContent = true;
         } else if (argument == "--fixed-dt") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
@@ -90,6 +92,7 @@ std::string UsageText() {
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
            "  --record FILE      write every frame's input (and frame time) to FILE\n"
            "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --check-content    check every file under the content folder, print what is wrong, then exit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";
 }

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::optional<std::string> servicesFailure;  // checked by the services layer
     std::optional<std::string> printLeaderboard;  // print this leaderboard's top ten, then exit
     bool printAchievements = false;
+    bool checkContent = false;  // validate every content file, then exit
     std::optional<std::string> screenshot;  // render offscreen and write the last frame here
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices

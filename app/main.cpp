@@ -9,6 +9,7 @@
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/services/ServicesPrinting.h"
@@ -16,7 +17,7 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
-#include "flow/SceneList.h"
+#include "engine/content/ContentModule.h"
 
 using namespace ballpoint;
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
                                                        : std::filesystem::path(BALLPOINT_DEFAULT_CONTENT_DIR);
     if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout);
     if (options->printAchievements) return PrintAchievements(dataFolder, std::cout);
+    if (options->checkContent) return RunContentCheck(contentRoot, std::cout);
 
     ServicesOptions servicesOptions;
     servicesOptions.dataFolder = dataFolder;
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
         return Fail(input.ErrorMessage());
     }
 
-    RegisterGameScenes(engine.Scenes());
+    if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
         return Fail(booted.ErrorMessage());
     }

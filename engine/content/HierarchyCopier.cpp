@@ -34,7 +34,8 @@ SceneObject& HierarchyCopier::Copy(const SceneObject& original, Scene& scene, Tr
     _components.clear();
     _map.clear();
 
-    SceneObject& root = scene.CreateObject(original.Name());
+    // Under a parent, the root too starts where no hook runs and joins the parent's scene at the end.
+    SceneObject& root = (parent ? StagingScene() : scene).CreateObject(original.Name());
     root.SetActive(false);
     CopyStructure(original, root);
     // Only now: the parent may lie inside the original, whose walk must not meet the copy.

@@ -29,7 +29,7 @@ public:
         Quaternion rotation;
     };
 
-    // The copy is made in `scene`, under `parent` when given (its local pose as in the original),
+    // The copy is made under `parent` when given (its local pose as in the original), else in `scene`;
     // at `pose` in world space when given. Components of unregistered types cannot be copied: they
     // are left out with an error in the log.
     SceneObject& Copy(const SceneObject& original, Scene& scene, Transform* parent,
