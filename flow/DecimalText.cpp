@@ -1,24 +1,28 @@
 #include "flow/DecimalText.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+#include <cstdio>
 
 namespace ballpoint {
 
-std::string ShortestDecimal(float value) {
-    if (value == 0.0f) return "0";  // also turns -0 into "0"
+namespace {
+
+// %g drops trailing zeros; it turns to an exponent only far outside what the labels show.
+std::string General(double value, int significantDigits) {
+    if (value == 0.0) return "0";  // also for -0
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
-    if (error != std::errc{}) return "0";
-    return std::string(buffer, end);
+    std::snprintf(buffer, sizeof(buffer), "%.*g", significantDigits, value);
+    return buffer;
 }
 
+}  // namespace
+
+std::string SevenDigits(float value) { return General(value, 7); }
+
 std::string TwoDecimals(float value) {
-    // Rounded in double so that the tie test sees the float's exact value, not a product error.
-    const double scaled = static_cast<double>(value) * 100.0;
-    const double rounded = std::nearbyint(scaled) / 100.0;  // default rounding mode: ties to even
-    return ShortestDecimal(static_cast<float>(rounded));
+    // In double, so that the tie test sees the float's exact value rather than a product error.
+    const double rounded = std::nearbyint(static_cast<double>(value) * 100.0) / 100.0;
+    return General(rounded, 15);
 }
 
 }  // namespace ballpoint

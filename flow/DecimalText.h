@@ -4,11 +4,12 @@
 
 namespace ballpoint {
 
-// How the table's labels write numbers: the shortest decimal form that reads back as the same
-// single-precision value, a point as separator and no trailing zeros ("2.5", "5", "0").
-std::string ShortestDecimal(float value);
+// How the table's labels write numbers: at most 7 significant digits, a point as separator, no
+// trailing zeros. A single-precision product such as 0.02 × 100 reads "2", not its last digits.
+std::string SevenDigits(float value);
 
-// The paint label: rounded to 2 decimals, ties to the even neighbour, then written as above.
+// The paint label: rounded to 2 decimals (ties to the even neighbour), written without trailing
+// zeros ("12.5", "0").
 std::string TwoDecimals(float value);
 
 }  // namespace ballpoint

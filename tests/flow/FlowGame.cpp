@@ -1,0 +1,257 @@
+#include "tests/flow/FlowGame.h"
+
+#include "drawing/DrawAndGrabManager.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneQuery.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/services/ServicesModule.h"
+#include "flow/Ball.h"
+#include "flow/FinishPlatform.h"
+#include "flow/LevelData.h"
+#include "flow/LevelDataHolder.h"
+#include "flow/LevelFinishPanel.h"
+#include "flow/LevelManager.h"
+#include "flow/MenuUI.h"
+#include "interaction/JoystickControl.h"
+#include "interaction/Slider.h"
+#include "platform/OculusAchievements.h"
+#include "platform/OculusLeaderboards.h"
+#include "platform/OculusPlatform.h"
+#include "props/BlockedThingsManager.h"
+#include "rig/PlayerVR.h"
+#include "rig/ScreenFader.h"
+#include "ui/HoverButton.h"
+
+namespace ballpoint {
+
+namespace {
+
+constexpr float BALL_RADIUS = 0.05f;
+
+template <class T>
+T& Child(const std::string& name, Transform& parent) {
+    return SceneObject::Create(name, &parent).AddComponent<T>();
+}
+
+TextLabel& Label(const std::string& name, Transform& parent) { return Child<TextLabel>(name, parent); }
+
+BoxCollider& StaticBox(const std::string& name, Vector3 position, Vector3 size) {
+    SceneObject& object = SceneObject::Create(name);
+    object.GetTransform().SetPosition(position);
+    BoxCollider& box = object.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    return box;
+}
+
+}  // namespace
+
+FlowGame::FlowGame(int levelCount, float frameTime) : _world(frameTime, frameTime) {
+    _physics = &_world.GetEngine().AddModule(std::make_unique<PhysicsModule>());
+    ServicesOptions options;
+    options.answerDelay = 0;
+    options.localUserName = "Ada";
+    _services = &_world.GetEngine().AddModule(std::make_unique<ServicesModule>(ServicesDefinitions{}, options));
+    OculusPlatform::ResetRunState();
+    LevelManager::currentLevel.reset();
+    DrawAndGrabManager::currentColor = Color::White();
+
+    for (int n = 0; n < levelCount; ++n) {
+        auto data = std::make_shared<LevelData>();
+        data->sceneName = "Level" + std::to_string(n);
+        data->level = n;
+        data->startingBallPosition = {0, 0.2f, 0};
+        data->startingBallEuler = {0, 90, 0};
+        data->minDrawWidth = 0.01f;
+        data->maxDrawWidth = 0.05f;
+        data->minBallSpeed = 0.2f;
+        data->maxBallSpeed = 1.0f;
+        data->initialPaintingCapacity = 100;
+        data->hasAchievement = n % 2 == 1;
+        data->hasLeaderboard = true;
+        _levels.push_back(std::move(data));
+    }
+    _freeMode = std::make_shared<LevelData>();
+    _freeMode->sceneName = "Freemode";
+    _freeMode->level = -1;
+    _freeMode->initialPaintingCapacity = 500;
+    _freeMode->minDrawWidth = 0.01f;
+    _freeMode->maxDrawWidth = 0.05f;
+
+    SceneManager& scenes = _world.GetEngine().Scenes();
+    std::vector<std::string> buildList = {"Boot", "Menu", "Freemode"};
+    for (const auto& level : _levels) buildList.push_back(level->sceneName);
+    scenes.SetBuildList(buildList);
+    scenes.RegisterBuilder("Boot", [this](Scene&) {
+        BuildRig();
+        BuildCatalogue();
+    });
+    scenes.RegisterBuilder("Menu", [this](Scene&) {
+        BuildRig();
+        BuildCatalogue();
+        BuildMenu();
+    });
+    for (const std::string& name : buildList) {
+        if (name == "Boot" || name == "Menu") continue;
+        scenes.RegisterBuilder(name, [this](Scene&) {
+            BuildRig();
+            BuildCatalogue();
+            BuildPlatform();
+            BuildLevel();
+        });
+    }
+    _loaded = scenes.SceneLoaded().Subscribe([this](const Scene& scene) { _loadedNames.push_back(scene.Name()); });
+}
+
+FlowGame::~FlowGame() {
+    LevelManager::currentLevel.reset();
+    OculusPlatform::ResetRunState();
+}
+
+void FlowGame::Load(const std::string& sceneName) {
+    const Result<void> loaded = _world.GetEngine().Scenes().LoadNow(sceneName);
+    (void)loaded;
+    _world.Step();
+}
+
+std::string FlowGame::ActiveScene() const {
+    return const_cast<TestWorld&>(_world).GetEngine().Scenes().ActiveSceneName();
+}
+
+MenuUI* FlowGame::Menu() const { return FindFirst<MenuUI>(); }
+
+ScreenFader* FlowGame::Fader() const {
+    PlayerVR* player = PlayerVR::Instance();
+    return player ? player->fader.Get() : nullptr;
+}
+
+LevelDataHolder* FlowGame::Catalogue() const { return LevelDataHolder::Instance(); }
+
+void FlowGame::BuildRig() {
+    SceneObject& rig = SceneObject::Create("Rig");
+    PlayerVR& player = rig.AddComponent<PlayerVR>();
+    SceneObject& head = SceneObject::Create("Head", &rig.GetTransform());
+    head.GetTransform().SetLocalPosition({0, 1.6f, -0.5f});
+    player.mainCamera = &head.GetTransform();
+    player.fader = &Child<ScreenFader>("Fader", head.GetTransform());
+}
+
+void FlowGame::BuildCatalogue() {
+    LevelDataHolder& holder = SceneObject::Create("LevelDataHolder").AddComponent<LevelDataHolder>();
+    holder.allLevelData = _levels;
+    holder.freeModeData = _freeMode;
+}
+
+void FlowGame::BuildPlatform() {
+    SceneObject& object = SceneObject::Create("OculusPlatform");
+    OculusPlatform& platform = object.AddComponent<OculusPlatform>();
+    platform.achievements = &object.AddComponent<OculusAchievements>();
+    platform.leaderboards = &object.AddComponent<OculusLeaderboards>();
+    platform.debugMode = false;
+}
+
+void FlowGame::BuildMenu() {
+    SceneObject& menuObject = SceneObject::Create("MenuUI");
+    MenuUI& menu = menuObject.AddComponent<MenuUI>();
+    Transform& root = menuObject.GetTransform();
+    SceneObject& mainPanel = SceneObject::Create("MainPanel", &root);
+    menu.mainPanel = &mainPanel;
+    menu.levelModePanel = &SceneObject::Create("LevelModePanel", &root);
+    menu.startButton = &Child<HoverButton>("Start", mainPanel.GetTransform());
+    menu.tutorialButton = &Child<HoverButton>("Tutorial", mainPanel.GetTransform());
+    menu.levelModeStartButton = &Child<HoverButton>("StartLevel", menu.levelModePanel->GetTransform());
+}
+
+void FlowGame::BuildLevel() {
+    _table = LevelTable{};
+    LevelTable& t = _table;
+
+    StaticBox("Floor", {0, -0.5f, 0}, {1, 1, 1});
+    BoxCollider& platformBox = StaticBox("FinishPlatform", {2, -0.5f, 0}, {1, 1, 1});
+    t.platform = &platformBox.Owner().AddComponent<FinishPlatform>();
+    BoxCollider& area = StaticBox("FinishArea", {2, 0.25f, 0}, {1, 0.5f, 1});
+    area.SetTrigger(true);
+    t.finishArea = &area;
+    t.platform->finishTrigger = &area;
+
+    SceneObject& table = SceneObject::Create("Table");
+    table.GetTransform().SetPosition({0, 0.8f, -1});
+    Transform& tableTransform = table.GetTransform();
+    SceneObject& controls = SceneObject::Create("Controls", &tableTransform);
+    t.tableControls = &controls;
+    Transform& controlsTransform = controls.GetTransform();
+
+    t.joystick = &Child<JoystickControl>("Joystick", controlsTransform);
+    t.drawSizeSlider = &Child<Slider>("DrawSizeSlider", controlsTransform);
+    t.ballSpeedSlider = &Child<Slider>("BallSpeedSlider", controlsTransform);
+    t.drawSizeText = &Label("DrawSizeText", controlsTransform);
+    t.ballSpeedText = &Label("BallSpeedText", controlsTransform);
+    t.paintText = &Label("PaintText", controlsTransform);
+    t.startText = &Label("StartText", controlsTransform);
+    t.levelText = &Label("LevelText", controlsTransform);
+    t.startButton = &Child<HoverButton>("StartButton", controlsTransform);
+    t.resetLevelButton = &Child<HoverButton>("ResetLevelButton", controlsTransform);
+    t.resetBallButton = &Child<HoverButton>("ResetBallButton", controlsTransform);
+    t.blocked = &Child<BlockedThingsManager>("BlockedThings", tableTransform);
+    SceneObject& paintParent = SceneObject::Create("PaintParent", &tableTransform);
+    t.paintParent = &paintParent.GetTransform();
+    t.paint = &SceneObject::Create("Paint", &paintParent.GetTransform());
+    t.paint->AddComponent<MeshRenderer>();
+
+    DrawAndGrabManager& drawing = Child<DrawAndGrabManager>("DrawAndGrabManager", tableTransform);
+    drawing.table = &tableTransform;
+    t.drawing = &drawing;
+
+    SceneObject& ballObject = SceneObject::Create("Ball");
+    ballObject.SetLayer(Layers::BALL);
+    ballObject.GetTransform().SetPosition({0, 0.2f, 0});
+    ballObject.AddComponent<SphereCollider>().SetRadius(BALL_RADIUS);
+    RigidBody& body = ballObject.AddComponent<RigidBody>();
+    body.SetKinematic(true);
+    Ball& ball = ballObject.AddComponent<Ball>();
+    ball.joystick = t.joystick;
+    t.ballObject = &ballObject;
+    t.ball = &ball;
+    t.ballBody = &body;
+
+    SceneObject& panelObject = SceneObject::Create("FinishPanel");
+    panelObject.SetActive(false);
+    LevelFinishPanel& panel = panelObject.AddComponent<LevelFinishPanel>();
+    t.panelObject = &panelObject;
+    t.panel = &panel;
+    t.scoreText = &Label("ScoreText", panelObject.GetTransform());
+    t.nextButton = &Child<HoverButton>("NextButton", panelObject.GetTransform());
+    t.restartButton = &Child<HoverButton>("RestartButton", panelObject.GetTransform());
+    panel.scoreText = t.scoreText;
+    panel.nextLevelButton = t.nextButton;
+    panel.restartButton = t.restartButton;
+    panel.toDisableOnLevelFinish = {t.tableControls};
+
+    SceneObject& levelObject = SceneObject::Create("LevelManager");
+    LevelManager& level = levelObject.AddComponent<LevelManager>();
+    level.ball = &ballObject;
+    level.drawManager = &drawing;
+    level.blockedThings = t.blocked;
+    level.drawSizeSlider = t.drawSizeSlider;
+    level.ballSpeedSlider = t.ballSpeedSlider;
+    level.drawSizeText = t.drawSizeText;
+    level.ballSpeedText = t.ballSpeedText;
+    level.paintingCapacityText = t.paintText;
+    level.paintParent = t.paintParent;
+    level.paint = t.paint;
+    level.finishPanel = &panel;
+    level.resetLevelBtn = t.resetLevelButton;
+    level.resetBallBtn = t.resetBallButton;
+    level.startLevelBtn = t.startButton;
+    level.levelStartText = t.startText;
+    level.levelText = t.levelText;
+    t.level = &level;
+}
+
+}  // namespace ballpoint
