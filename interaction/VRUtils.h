@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 

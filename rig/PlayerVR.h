@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "flow/GameState.h"
 #include "input/ControllerHand.h"
