@@ -22,9 +22,15 @@ class PhysicsScene;
 //   4. sends the step's contact changes to the components of both objects: collision start,
 //      continue and end, trigger enter and exit, ordered by the pair of colliders' creation order
 //      (lower first, then higher) and, for each pair, to the lower collider's side first. Each
-//      side is the collider's object, then its rigid body's object when that is another one.
-// Callbacks may destroy objects, disable colliders or switch bodies between kinematic and dynamic;
-// what they change takes effect from the next callback that it concerns.
+//      side is every component of the collider's object, then of its rigid body's object when
+//      that is another one; components hear while their object is active, enabled or not.
+//      Solid colliders touch within PhysicsSettings::contactOffset; triggers when they overlap.
+//      Collision callbacks need a dynamic body on one side, trigger callbacks a rigid body (or
+//      a character capsule) on one side.
+// Callbacks may destroy objects, disable colliders, switch bodies between kinematic and dynamic,
+// and query; what they change takes effect from the next callback that it concerns.
+// Kinematic bodies moved by physics moves stay awake for a second after the last one and rest
+// again after that, so that thousands of resting pieces cost Bullet nothing per step.
 //
 // Components find the module through Engine::Current().FindModule<PhysicsModule>().
 class PhysicsModule final : public EngineModule {

@@ -14,14 +14,21 @@ struct PhysicsSettings {
     float contactOffset = 0.001f;
     // Contacts are prepared this far ahead so that a small, fast body stops at the surface
     // instead of sinking in and being pushed out (which kicks it up at seams).
-    float speculativeDistance = 0.02f;
+    // Objects' broad-phase boxes grow by it too, so it also sets how many pairs a body keeps.
+    float speculativeDistance = 0.01f;
+    // A body resting on a surface ignores look-ahead contacts on the edges of boxes whose face lies
+    // within this angle (degrees) of that surface, so that it rolls over the seams between pieces
+    // instead of catching on the next one's edge.
+    float seamAngle = 10.0f;
     // Combined friction and bounciness of every touching pair.
     float friction = 0.6f;
     float bounciness = 0.0f;
 
     // Box margins: a fraction of the box's smallest half extent, never more than maximumMargin.
-    float maximumMargin = 0.04f;
-    float marginFraction = 0.1f;
+    // Bullet rounds a box's edges by its margin, which leaves a groove where two boxes meet end
+    // to end: small margins keep rows of pieces flat.
+    float maximumMargin = 0.0005f;
+    float marginFraction = 0.05f;
     // Margin of convex mesh hulls, which lies outside the hull.
     float convexMargin = 0.001f;
     // How far a continuous-detection sweep may sink into what it hits.

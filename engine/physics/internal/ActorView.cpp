@@ -21,7 +21,7 @@ ActorView ActorView::Of(const btCollisionObject* object) {
         auto* state = static_cast<BodyState*>(object->getUserPointer());
         view.body = state;
         view.dynamic = state->IsDynamic();
-        if (state->direct && !state->children.empty()) view.collider = state->children.front();
+        view.collider = state->single;
     }
     return view;
 }

@@ -41,7 +41,7 @@ BodyState::BodyState(PhysicsScene& scene, RigidBody& owner)
 
 BodyState::~BodyState() { Destroy(); }
 
-bool BodyState::IsDynamic() const { return body && !body->IsKinematic(); }
+bool BodyState::IsDynamic() const { return dynamic; }
 
 btTransform BodyState::TransformPose() const {
     const Transform& transform = body->GetTransform();
@@ -51,7 +51,8 @@ btTransform BodyState::TransformPose() const {
 void BodyState::Create() {
     _empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, _empty.get());
-    rigid = std::make_unique<btRigidBody>(info);
+    rigid = Pooled<btRigidBody>(_scene.BodyPool(), _scene.BodyPool().Make(info));
+    dynamic = !body->IsKinematic();
     rigid->setUserIndex(ActorView::OWNED_BY_BODY);
     rigid->setUserPointer(this);
     const btTransform pose = TransformPose();
@@ -67,11 +68,11 @@ void BodyState::RebuildShape() {
     if (!rigid) return;
     std::unique_ptr<btCompoundShape> previous = std::move(_compound);
     btCollisionShape* shape = _empty.get();
-    direct = false;
+    single = nullptr;
     for (ColliderState* child : children) child->childIndex = -1;
     if (children.size() == 1 && IsIdentity(children.front()->localPose)) {
         shape = children.front()->shape.Shape();
-        direct = true;
+        single = children.front();
     } else if (!children.empty()) {
         _compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -80,18 +81,22 @@ void BodyState::RebuildShape() {
         }
         shape = _compound.get();
     }
-    // A body changes shape only outside the world, so that Bullet makes its pairs afresh.
+    // A body changes shape only outside the world, so that Bullet makes its pairs afresh; what
+    // touched it looks again at once.
     if (_inWorld) LeaveWorld();
     rigid->setCollisionShape(shape);
     ApplySettings(false);
     EnterWorld();
+    for (ColliderState* child : children) _scene.WakeTouching(*child);
 }
 
 void BodyState::ApplyMass() {
     int flags = rigid->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (!IsDynamic()) {
         rigid->setMassProps(0, btVector3(0, 0, 0));
-        rigid->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (resting) flags |= btCollisionObject::CF_STATIC_OBJECT;
+        rigid->setCollisionFlags(flags);
     } else {
         const float mass = std::max(body->Mass(), 1e-7f);
         btVector3 inertia(mass, mass, mass);
@@ -106,6 +111,7 @@ void BodyState::ApplySettings(bool kindChanged) {
     if (!rigid) return;
     const bool wasInWorld = _inWorld;
     if (kindChanged && wasInWorld) LeaveWorld();
+    dynamic = !body->IsKinematic();
     const PhysicsSettings& settings = _scene.Settings();
     ApplyMass();
     rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -130,6 +136,7 @@ void BodyState::ApplySettings(bool kindChanged) {
     rigid->setFriction(std::sqrt(std::max(settings.friction, 0.0f)));
     rigid->setRestitution(std::sqrt(std::max(settings.bounciness, 0.0f)));
     if (kindChanged) {
+        resting = true;
         rigid->setLinearVelocity(btVector3(0, 0, 0));
         rigid->setAngularVelocity(btVector3(0, 0, 0));
         rigid->clearForces();
@@ -144,8 +151,9 @@ void BodyState::EnterWorld() {
     if (_inWorld || !rigid) return;
     _scene.World().Dynamics().addRigidBody(rigid.get());
     _inWorld = true;
-    // Resting kinematic pieces start asleep; physics moves and teleports wake them.
-    if (IsDynamic()) {
+    // Resting kinematic pieces sleep; moving ones are awake so that Bullet gives them the
+    // velocity of their moves.
+    if (IsDynamic() || !resting) {
         rigid->activate(true);
     } else {
         rigid->setActivationState(ISLAND_SLEEPING);
@@ -167,8 +175,25 @@ void BodyState::Teleport(const btTransform& pose) {
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
     rigid->activate(true);
+    if (!IsDynamic()) {
+        // Awake for a while, so that what it now touches (triggers too) is found; what rested on
+        // it must notice that it went.
+        _scene.KeepAwake(*this);
+        for (ColliderState* child : children) _scene.WakeTouching(*child);
+    }
     if (_inWorld) _scene.World().Dynamics().updateSingleAabb(rigid.get());
     PlaceFollowers();
+}
+
+void BodyState::SetResting(bool rest) {
+    if (!rigid || IsDynamic() || resting == rest) return;
+    const bool wasInWorld = _inWorld;
+    if (wasInWorld) LeaveWorld();
+    resting = rest;
+    ApplyMass();
+    if (wasInWorld) EnterWorld();
+    // Re-entering forgets the contacts: bodies touching it must look again at once.
+    for (ColliderState* child : children) _scene.WakeTouching(*child);
 }
 
 void BodyState::PlaceFollowers() {
@@ -187,7 +212,7 @@ void BodyState::Destroy() {
     rigid.reset();
     _compound.reset();
     _empty.reset();
-    direct = false;
+    single = nullptr;
 }
 
 void BodyState::TransformChanged(Transform&) { _scene.BodyMoved(*this); }

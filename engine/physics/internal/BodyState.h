@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <LinearMath/btTransform.h>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/internal/SlabPool.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -32,11 +34,12 @@ public:
     PhysicsScene& Scene() const { return _scene; }
 
     RigidBody* body;  // none once the body has left
-    std::unique_ptr<btRigidBody> rigid;
+    Pooled<btRigidBody> rigid;
     std::vector<ColliderState*> children;   // solid colliders, in child order of the compound
     std::vector<ColliderState*> followers;  // triggers that follow the body
     std::vector<JointState*> joints;        // joints that hold this body, either end
-    bool direct = false;                    // the shape is children[0]'s own
+    ColliderState* single = nullptr;        // the one child whose own shape is the body's shape
+    bool dynamic = false;                   // not kinematic, as last applied
 
     bool queued = false;
     bool needsShape = true;
@@ -46,6 +49,11 @@ public:
     int dynamicIndex = -1;  // in the scene's list of dynamic bodies
     bool hasTarget = false; // a physics move waits for the next step
     btTransform target;
+    // A kinematic body rests (Bullet counts it as static, so its per-body passes skip it) until
+    // physics moves move it; a while after the last one it rests again.
+    bool resting = true;
+    bool inMovingList = false;
+    std::int64_t lastMovedStep = 0;
     Vector3 velocityBefore;  // at the start of the last step, as it met what it touched
 
     bool IsDynamic() const;
@@ -60,6 +68,8 @@ public:
     // kind (kinematic or dynamic) changed so that its pairs are made anew.
     void ApplySettings(bool kindChanged);
     void Teleport(const btTransform& pose);
+    // Switches a kinematic body between resting and moving; it re-enters the world to do so.
+    void SetResting(bool resting);
     // Puts every follower where the body now is.
     void PlaceFollowers();
     void Destroy();

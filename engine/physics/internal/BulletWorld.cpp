@@ -2,11 +2,13 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/internal/ActorView.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/CollisionRules.h"
+#include "engine/physics/internal/SeamFilter.h"
 
 namespace ballpoint {
 
@@ -43,8 +45,26 @@ bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* s
     const auto* a = static_cast<const ColliderState*>(shape0->getUserPointer());
     const auto* b = static_cast<const ColliderState*>(shape1->getUserPointer());
     if (!a || !b) return true;
-    return _activeRules->CollidersCollide(*a, *b);
+    return _activeRules->CollidersCollide(*a, *b) || _activeRules->CollidersCollideNow(*a, *b);
 }
+
+// Bullet's world with the seam filter run between collision detection and solving.
+class PiecesWorld final : public btDiscreteDynamicsWorld {
+public:
+    PiecesWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* configuration, const PhysicsSettings& settings)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          _seams(settings.seamAngle) {}
+
+protected:
+    void calculateSimulationIslands() override {
+        _seams.Apply(*getDispatcher());
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+
+private:
+    SeamFilter _seams;
+};
 
 struct CleanPairCallback final : btOverlapCallback {
     btCollisionDispatcher* dispatcher = nullptr;
@@ -62,6 +82,8 @@ struct CleanPairCallback final : btOverlapCallback {
 
 BulletWorld::BulletWorld(const PhysicsSettings& settings, const CollisionRules& rules)
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _sphereBox(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      _boxSphere(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -73,10 +95,13 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings, const CollisionRules& 
     // shapes; Bullet would otherwise scale that down with the shapes.
     gContactBreakingThreshold = settings.speculativeDistance;
     _dispatcher->setDispatcherFlags(0);
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _dispatcher->setNearCallback(NearCallback);
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
-    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                          _configuration.get());
+    _dynamics = std::make_unique<PiecesWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                              _configuration.get(), settings);
     // Objects that do not move keep their boxes; the layer updates those that it moves.
     _dynamics->setForceUpdateAllAabbs(false);
     _dynamics->setGravity(btVector3(0, 0, 0));

@@ -3,6 +3,7 @@
 #include <memory>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
@@ -16,7 +17,8 @@ class CollisionRules;
 struct PhysicsSettings;
 
 // Bullet's world, set up for small pieces: contacts prepared a little ahead (speculative), all
-// penetration recovery split off the velocities (so that nothing is kicked), small margins, and
+// penetration recovery split off the velocities (so that nothing is kicked), small margins, exact
+// sphere-box contacts (the general convex test tilts a ball's normal on a thin box), and
 // the project's collision rules consulted wherever Bullet pairs objects: when their boxes first
 // overlap, before every step's narrow phase, and between the children of compound shapes.
 // One world exists at a time: the rules are reached through Bullet's global hooks.
@@ -41,6 +43,8 @@ public:
 
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterCapsule.h"
@@ -22,6 +23,8 @@ constexpr int RECOVERY_ITERATIONS = 4;
 // Kept between the capsule and what it stopped at, so that the next sweep starts free.
 constexpr float BACK_OFF = 1e-4f;
 constexpr float NEGLIGIBLE = 1e-6f;
+// How far past an edge, and how far up and down, the surface beyond it is looked for.
+constexpr float EDGE_PROBE = 0.01f;
 // Motion this close to parallel with a surface slides along it rather than into it.
 constexpr float TANGENT = 1e-3f;
 
@@ -76,6 +79,29 @@ private:
     const ColliderState& _self;
     const CollisionRules& _rules;
     btVector3 _motion;
+};
+
+class ProbeCallback final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ProbeCallback(const ColliderState& self, const CollisionRules& rules, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), _self(self), _rules(rules) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != _self.object.get() && object->hasContactResponse();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (!Blocks(_self, result.m_collisionObject, child, _rules)) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const ColliderState& _self;
+    const CollisionRules& _rules;
 };
 
 class DepthCallback final : public btCollisionWorld::ContactResultCallback {
@@ -147,9 +173,22 @@ public:
     // the capsule's lower end touches follows from the normal exactly (the sweep's own contact
     // point is only near it).
     bool Walkable(const Hit& hit, Vector3 centre) const {
-        if (!Walkable(hit.normal)) return false;
-        const float touched = centre.y - _halfCore - hit.normal.y * _radius;
-        return touched <= _stepTop;
+        if (hit.normal.y <= 0) return false;
+        const Vector3 touched = centre - Vector3{0, _halfCore, 0} - hit.normal * _radius;
+        if (touched.y > _stepTop) return false;
+        if (Walkable(hit.normal)) return true;
+        // The rounded end meets the edge of a step at a slant: what counts is the surface beyond it.
+        return SurfaceBeyondIsWalkable(touched, hit.normal);
+    }
+
+    bool SurfaceBeyondIsWalkable(Vector3 touched, Vector3 normal) const {
+        Vector3 inward{-normal.x, 0, -normal.z};
+        inward = inward.Normalized() * EDGE_PROBE;
+        const btVector3 from = ToBullet(touched + inward + Vector3{0, EDGE_PROBE, 0});
+        const btVector3 to = ToBullet(touched + inward - Vector3{0, EDGE_PROBE, 0});
+        ProbeCallback probe(_state, _scene.Rules(), from, to);
+        _scene.World().Dynamics().rayTest(from, to, probe);
+        return probe.hasHit() && Walkable(FromBullet(probe.m_hitNormalWorld.normalized()));
     }
     void SetStepTop(float height) { _stepTop = height; }
 

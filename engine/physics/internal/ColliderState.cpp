@@ -9,13 +9,15 @@
 namespace ballpoint {
 
 ColliderState::ColliderState(PhysicsScene& scene, Collider& owner)
-    : collider(&owner), serial(owner.Serial()), localPose(btTransform::getIdentity()), _scene(scene) {}
+    : collider(&owner),
+      serial(owner.Serial()),
+      localPose(btTransform::getIdentity()),
+      trigger(owner.IsTrigger() && !owner.IsCharacter()),
+      character(owner.IsCharacter()),
+      layer(owner.Owner().Layer()),
+      _scene(scene) {}
 
 ColliderState::~ColliderState() = default;
-
-bool ColliderState::IsTrigger() const { return collider && collider->IsTrigger() && !IsCharacter(); }
-
-bool ColliderState::IsCharacter() const { return collider && collider->IsCharacter(); }
 
 btTransform ColliderState::WorldPose() const {
     const Transform& transform = collider->GetTransform();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/internal/BuiltShape.h"
+#include "engine/physics/internal/SlabPool.h"
 
 class btCollisionObject;
 
@@ -31,7 +32,7 @@ public:
     Collider* collider;  // none once the collider has left
     const std::uint64_t serial;
     BuiltShape shape;
-    std::unique_ptr<btCollisionObject> object;
+    Pooled<btCollisionObject> object;
     BodyState* body = nullptr;  // the body it belongs to (as part of its shape, or following it)
     int childIndex = -1;        // in the body's compound shape; -1 otherwise
     btTransform localPose;      // relative to the body, when it belongs to one
@@ -44,10 +45,16 @@ public:
     bool hullLogged = false;
     std::size_t slot = 0;  // in the scene's list of states
 
-    bool IsTrigger() const;
-    bool IsCharacter() const;
-    bool IsPartOfBody() const { return body != nullptr && object == nullptr; }
-    bool IsPlaced() const { return object != nullptr || body != nullptr; }
+    // Read at every pair test, so kept here: set when the collider is placed.
+    bool IsTrigger() const { return trigger; }
+    bool IsCharacter() const { return character; }
+    bool trigger = false;
+    const bool character;
+    // The object's layer as last read (at placement, moves, and whenever a pair's rules are
+    // confirmed); see CollisionRules.
+    mutable int layer = 0;
+    bool IsPartOfBody() const { return body != nullptr && !object; }
+    bool IsPlaced() const { return object || body != nullptr; }
 
     // The shape's pose in the world as its transform has it now (reading it re-arms the watcher).
     btTransform WorldPose() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/internal/BodyState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/ActorView.h"
 #include "engine/physics/internal/ColliderState.h"
@@ -65,8 +66,15 @@ void CollisionRules::Forget(std::uint64_t serial) {
 
 bool CollisionRules::CollidersCollide(const ColliderState& a, const ColliderState& b) const {
     if (!a.collider || !b.collider) return false;
-    if (!LayersCollide(a.collider->Owner().Layer(), b.collider->Owner().Layer())) return false;
+    if (!LayersCollide(a.layer, b.layer)) return false;
     return !IsIgnored(a.serial, b.serial);
+}
+
+bool CollisionRules::CollidersCollideNow(const ColliderState& a, const ColliderState& b) const {
+    if (!a.collider || !b.collider) return false;
+    a.layer = a.collider->Owner().Layer();
+    b.layer = b.collider->Owner().Layer();
+    return CollidersCollide(a, b);
 }
 
 bool CollisionRules::WantsPair(const ActorView& a, const ActorView& b) const {
@@ -79,7 +87,9 @@ bool CollisionRules::WantsPair(const ActorView& a, const ActorView& b) const {
 
 bool CollisionRules::WantsContact(const ActorView& a, const ActorView& b) const {
     if (!WantsPair(a, b)) return false;
-    if (a.collider && b.collider) return CollidersCollide(*a.collider, *b.collider);
+    if (a.collider && b.collider) {
+        return CollidersCollide(*a.collider, *b.collider) || CollidersCollideNow(*a.collider, *b.collider);
+    }
     return true;
 }
 

@@ -27,8 +27,12 @@ public:
     // A collider is gone for good: its ignored pairs go too.
     void Forget(std::uint64_t serial);
 
-    // Layers (read now) and ignored pairs.
+    // Layers and ignored pairs. The quick form uses the layers the states last read, which is
+    // what is checked for every pair every step; the other reads the objects' layers first. A
+    // pair the quick form refuses is confirmed with fresh layers, and so is every pair that
+    // touches, so a layer change takes effect within a step.
     bool CollidersCollide(const ColliderState& a, const ColliderState& b) const;
+    bool CollidersCollideNow(const ColliderState& a, const ColliderState& b) const;
     // The kinds of the two objects call for a pair.
     bool WantsPair(const ActorView& a, const ActorView& b) const;
     // WantsPair, and the collider rules when each object stands for one collider.

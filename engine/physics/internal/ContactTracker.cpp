@@ -59,7 +59,10 @@ void ContactTracker::Gather() {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const int count = manifold->getNumContacts();
-        if (count == 0) continue;
+        // Most manifolds only hold look-ahead points: nothing touches there.
+        bool near = false;
+        for (int j = 0; j < count && !near; ++j) near = manifold->getContactPoint(j).getDistance() <= offset;
+        if (!near) continue;
         const ActorView first = ActorView::Of(manifold->getBody0());
         const ActorView second = ActorView::Of(manifold->getBody1());
         for (int j = 0; j < count; ++j) {
@@ -69,7 +72,7 @@ void ContactTracker::Gather() {
             if (!a || !b || a == b || !a->collider || !b->collider) continue;
             const bool trigger = a->IsTrigger() || b->IsTrigger();
             if (contact.getDistance() > (trigger ? 0.0f : offset)) continue;
-            if (!rules.CollidersCollide(*a, *b)) {
+            if (!rules.CollidersCollideNow(*a, *b)) {
                 // Left over from before the rules changed: Bullet must make this pair afresh.
                 stale.emplace_back(manifold->getBody0(), manifold->getBody1());
                 continue;

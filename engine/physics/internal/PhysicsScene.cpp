@@ -24,6 +24,8 @@ namespace ballpoint {
 namespace {
 
 constexpr float DEFAULT_STEP = 1.0f / 72.0f;
+// A kinematic body rests again this many steps after its last physics move.
+constexpr std::int64_t KINEMATIC_REST_STEPS = 72;
 
 template <class State>
 void TakeOut(std::vector<std::unique_ptr<State>>& states, State& state, std::vector<std::unique_ptr<State>>& left) {
@@ -189,10 +191,13 @@ void PhysicsScene::Remove(RigidBody& body) {
     }
     state->children.clear();
     state->followers.clear();
+    state->single = nullptr;
     Erase(_movedKinematics, state);
+    Erase(_movingKinematics, state);
     Erase(_targets, state);
     state->Destroy();
     state->body = nullptr;
+    state->dynamic = false;
     UpdateDynamicList(*state);
     TakeOut(_bodies, *state, _leftBodies);
 }
@@ -354,6 +359,8 @@ void PhysicsScene::Flush() {
         }
     }
     _retiredShapes.clear();
+    // Callbacks being sent still point at the states of what left during them.
+    if (_dispatching) return;
     _leftColliders.clear();
     _leftBodies.clear();
     _leftJoints.clear();
@@ -370,6 +377,8 @@ void PhysicsScene::AdoptSubtree(BodyState& body) {
 
 void PhysicsScene::Place(ColliderState& state) {
     Collider& collider = *state.collider;
+    state.trigger = collider.IsTrigger() && !state.character;
+    state.layer = collider.Owner().Layer();
     BodyState* nearest = NearestBody(collider);
     const ScaledShape scaled = ScaledShape::From(collider.Shape(), state.CurrentScale());
     const bool asHull = nearest != nullptr && scaled.kind == ColliderShape::Kind::Mesh && !scaled.convex;
@@ -408,7 +417,7 @@ void PhysicsScene::Place(ColliderState& state) {
         Queue(*nearest);
         return;
     }
-    auto object = std::make_unique<btCollisionObject>();
+    Pooled<btCollisionObject> object(_objectPool, _objectPool.Make());
     object->setCollisionShape(shape);
     object->setUserIndex(ActorView::OWNED_BY_COLLIDER);
     object->setUserPointer(&state);
@@ -448,6 +457,7 @@ void PhysicsScene::Unplace(ColliderState& state) {
         _world->Dynamics().removeCollisionObject(state.object.get());
         state.object.reset();
     } else if (state.body) {
+        if (state.body->single == &state) state.body->single = nullptr;
         Erase(state.body->children, &state);
         state.body->needsShape = true;
         if (state.body->rigid) state.body->rigid->activate(true);
@@ -458,6 +468,7 @@ void PhysicsScene::Unplace(ColliderState& state) {
 }
 
 void PhysicsScene::ApplyMove(ColliderState& state) {
+    state.layer = state.collider->Owner().Layer();
     const btTransform pose = state.WorldPose();
     if (!state.body) {
         if (!state.object) return;
@@ -496,6 +507,7 @@ void PhysicsScene::Step(float seconds) {
         for (auto& body : _bodies) body->ApplySettings(false);
     }
     Flush();
+    RestIdleKinematics();
 
     for (BodyState* body : std::vector<BodyState*>(_targets)) {
         body->hasTarget = false;
@@ -504,7 +516,9 @@ void PhysicsScene::Step(float seconds) {
             body->Teleport(body->target);
             continue;
         }
-        // Bullet derives the kinematic body's velocity from this move during the step.
+        // Bullet derives a moving kinematic body's velocity from this move during the step.
+        body->SetResting(false);
+        KeepAwake(*body);
         body->rigid->setWorldTransform(body->target);
         body->rigid->activate(true);
         _movedKinematics.push_back(body);
@@ -530,9 +544,12 @@ void PhysicsScene::Step(float seconds) {
         if (body->body && body->rigid) WriteBack(*body);
     }
     _movedKinematics.clear();
+    ++_stepCount;
 
     _contacts->Gather();
+    _dispatching = true;
     _contacts->Dispatch();
+    _dispatching = false;
 }
 
 void PhysicsScene::Move(RigidBody& body, const btTransform& target) {
@@ -543,6 +560,33 @@ void PhysicsScene::Move(RigidBody& body, const btTransform& target) {
         state->hasTarget = true;
         _targets.push_back(state);
     }
+}
+
+// Before the step, so that the contacts of a body that re-enters the world are made afresh in
+// this very step rather than missed by this step's callbacks.
+void PhysicsScene::RestIdleKinematics() {
+    std::size_t kept = 0;
+    for (BodyState* body : _movingKinematics) {
+        if (_stepCount - body->lastMovedStep < KINEMATIC_REST_STEPS && body->body && !body->IsDynamic()) {
+            _movingKinematics[kept++] = body;
+            continue;
+        }
+        body->inMovingList = false;
+        if (!body->body || !body->rigid || body->IsDynamic()) continue;
+        if (body->resting) {
+            body->rigid->setActivationState(ISLAND_SLEEPING);
+        } else {
+            body->SetResting(true);
+        }
+    }
+    _movingKinematics.resize(kept);
+}
+
+void PhysicsScene::KeepAwake(BodyState& body) {
+    body.lastMovedStep = _stepCount;
+    if (body.inMovingList) return;
+    body.inMovingList = true;
+    _movingKinematics.push_back(&body);
 }
 
 void PhysicsScene::WriteBack(BodyState& body) {

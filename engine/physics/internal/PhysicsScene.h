@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,8 +9,10 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/internal/BuiltShape.h"
 #include "engine/physics/internal/CollisionRules.h"
+#include "engine/physics/internal/SlabPool.h"
 
-class btTransform;
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace ballpoint {
 
@@ -28,8 +31,9 @@ class RigidBody;
 //
 // A flush (before every step and query) brings in new bodies, places new or moved colliders,
 // applies transform changes, rebuilds body shapes and joints, in that order. States of
-// components that left are kept until the end of the next flush, so that nothing that may still
-// point at them (Bullet shapes, callbacks being sent) dangles.
+// components that left are kept until the end of the next flush outside the sending of contact
+// callbacks, so that nothing that may still point at them (Bullet shapes, pending callbacks)
+// dangles.
 class PhysicsScene {
 public:
     explicit PhysicsScene(const PhysicsSettings& settings);
@@ -75,9 +79,15 @@ public:
     void Step(float seconds);
     // A physics move, carried out at the next step.
     void Move(RigidBody& body, const btTransform& target);
+    // A kinematic body that moved stays awake for a while, then rests again.
+    void KeepAwake(BodyState& body);
 
     // The nearest enabled rigid body at or above the collider's object.
     BodyState* NearestBody(const Collider& collider) const;
+
+    // Bullet's bodies and objects are made here, side by side.
+    SlabPool<btRigidBody>& BodyPool() { return _bodyPool; }
+    SlabPool<btCollisionObject>& ObjectPool() { return _objectPool; }
 
     std::size_t CollisionObjectCount() const;
     std::size_t TouchingPairCount() const;
@@ -92,11 +102,14 @@ private:
     void AdoptSubtree(BodyState& body);
     void WriteBack(BodyState& body);
     void DropJointsOf(BodyState& body);
+    void RestIdleKinematics();
 
     PhysicsSettings _settings;
     CollisionRules _rules;
     std::unique_ptr<BulletWorld> _world;
     std::unique_ptr<ContactTracker> _contacts;
+    SlabPool<btRigidBody> _bodyPool;
+    SlabPool<btCollisionObject> _objectPool;
     float _stepLength;
 
     std::vector<ColliderState*> _queuedColliders;
@@ -105,6 +118,8 @@ private:
     std::vector<BodyState*> _dynamicBodies;
     std::vector<BodyState*> _movedKinematics;
     std::vector<BodyState*> _targets;
+    std::vector<BodyState*> _movingKinematics;
+    std::int64_t _stepCount = 0;
     // Shapes replaced during a flush, kept until the bodies pointing at them are rebuilt.
     std::vector<BuiltShape> _retiredShapes;
     std::vector<std::unique_ptr<ColliderState>> _colliders;
@@ -115,6 +130,7 @@ private:
     std::vector<std::unique_ptr<BodyState>> _leftBodies;
     std::vector<std::unique_ptr<JointState>> _leftJoints;
     BodyState* _writingBack = nullptr;
+    bool _dispatching = false;
 };
 
 }  // namespace ballpoint

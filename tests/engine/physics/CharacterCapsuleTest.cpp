@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Layers.h"
 #include "engine/math/MathPrint.h"
 #include "engine/physics/BoxCollider.h"
@@ -95,7 +98,12 @@ TEST_P(CharacterStepTest, StepsUpToTheStepOffsetAreClimbed) {
         EXPECT_GT(player.Position().z, 1.5f);
     } else {
         EXPECT_NEAR(player.Position().y, 1.0f + SKIN, 0.01f);
-        EXPECT_NEAR(player.Position().z, 1.0f - 0.5f - SKIN, 0.01f);
+        // Held about where its rounded end (and skin) meets the step's edge or face, at z = 1;
+        // pressing on, it slips back a little off the edge each time.
+        const float belowCentre = std::max(0.0f, 0.5f + SKIN - row.stepHeight);
+        const float reach = std::sqrt((0.5f + SKIN) * (0.5f + SKIN) - belowCentre * belowCentre);
+        EXPECT_LT(player.Position().z, 1.0f - reach + 0.002f);
+        EXPECT_GT(player.Position().z, 1.0f - reach - 0.02f);
     }
     EXPECT_TRUE(player.capsule.IsGrounded());
 }

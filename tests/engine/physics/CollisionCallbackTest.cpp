@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/ContactJournal.h"
@@ -207,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(Table, DestroyInCallbackTest,
                                          DestroyRow{"DeferredOther", false, false},
                                          DestroyRow{"ImmediateOther", true, false}),
                          RowName{});
+
+TEST(CollisionCallbackTest, ACallbackMayDestroyAndThenQuery) {
+    PhysicsWorld world;
+    std::vector<std::string> journal;
+    BoxCollider& floor = world.Floor(0);
+    auto& floorJournal = floor.Owner().AddComponent<ContactJournal>(journal, "Floor");
+    RigidBody& first = world.Ball("First", {0, 0.1f, 0});
+    first.Owner().AddComponent<ContactJournal>(journal, "First");
+    RigidBody& second = world.Ball("Second", {1, 0.1f, 0});
+    second.Owner().AddComponent<ContactJournal>(journal, "Second");
+    bool found = false;
+    floorJournal.OnHook("CollisionStart", [&](const std::string&) {
+        DestroyImmediate(first.Owner());
+        RaycastHit hit;
+        found = Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, 2.0f) && hit.collider == &floor;
+    });
+    world.StepSeconds(0.5);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "First.CollisionStart:Floor"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Second.CollisionStart:Floor"), 1);
+}
 
 TEST(CollisionCallbackTest, ACallbackMayDisableTheOtherCollider) {
     PhysicsWorld world;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/MathPrint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/ContactJournal.h"
 #include "tests/engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/RowName.h"
 
@@ -193,6 +195,32 @@ TEST(RigidBodyTest, AKinematicPhysicsMovePushesWhatIsInTheWay) {
         world.Step();
     }
     EXPECT_GT(crate.GetTransform().Position().x, 0.1f);
+}
+
+TEST(RigidBodyTest, ABallRidingAKinematicPlatformKeepsItsContactWhenThePlatformStops) {
+    PhysicsWorld world;
+    std::vector<std::string> journal;
+    RigidBody& platform = world.Crate("Platform", {0, 0, 0}, {0.4f, 0.05f, 0.4f});
+    platform.SetKinematic(true);
+    RigidBody& ball = world.Ball("Ball", {0, 0.06f, 0});
+    ball.Owner().AddComponent<ContactJournal>(journal, "Ball");
+    world.StepSeconds(0.5);
+    for (int i = 1; i <= 72; ++i) {
+        platform.MovePosition({0, 0.1f * i / 72.0f, 0});
+        world.Step();
+    }
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.1f + 0.05f, 0.002f);
+    world.StepSeconds(0.3);
+    journal.clear();
+    // Long after the last move, the platform rests again; the ball stays on it, still touching.
+    world.StepSeconds(3.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.1f + 0.05f, 0.002f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Ball.CollisionEnd:Platform"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Ball.CollisionStart:Platform"), 0);
+    // And it can be moved again.
+    platform.MovePosition({0.1f, 0.1f, 0});
+    world.Step();
+    EXPECT_NEAR(platform.GetTransform().Position().x, 0.1f, 1e-5f);
 }
 
 TEST(RigidBodyTest, FrozenAxesDoNotMove) {
