@@ -53,6 +53,17 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--screenshot") options.screenshot = text.Value();
             if (argument == "--record") options.recordInput = text.Value();
             if (argument == "--replay") options.replayInput = text.Value();
+        } else if (argument == "--screenshot-at") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            const std::string& spec = text.Value();
+            const std::size_t equals = spec.find('=');
+            if (equals == std::string::npos || equals + 1 == spec.size()) {
+                return Error{"--screenshot-at expects FRAME=PATH, got '" + spec + "'"};
+            }
+            auto frame = ParseNumber<long>(argument, spec.substr(0, equals));
+            if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + spec + "'"};
+            options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), spec.substr(equals + 1)});
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--check-content") {
@@ -90,6 +101,8 @@ std::string UsageText() {
            "  --services-failure none|unreachable|slow|fail\n"
            "                     make the built-in platform services fail that way\n"
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
+           "  --screenshot-at FRAME=PATH\n"
+           "                     render offscreen and write the view after that frame (repeatable)\n"
            "  --record FILE      write every frame's input (and frame time) to FILE\n"
            "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"

@@ -8,6 +8,12 @@
 
 namespace ballpoint {
 
+// A picture of the view to take after a given frame (1 is the first frame).
+struct ScreenshotAtFrame {
+    long frame = 0;
+    std::string path;
+};
+
 // What the executable was asked to do.
 struct LaunchOptions {
     bool showHelp = false;
@@ -21,6 +27,7 @@ struct LaunchOptions {
     bool printAchievements = false;
     bool checkContent = false;  // validate every content file, then exit
     std::optional<std::string> screenshot;  // render offscreen and write the last frame here
+    std::vector<ScreenshotAtFrame> screenshotsAt;
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
 };

@@ -5,12 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
 
+#include <cstdio>
+
 namespace ballpoint {
 
 namespace {
 
 RenderBackendKind WantedRenderBackend(const LaunchOptions& options) {
-    if (options.screenshot) return RenderBackendKind::Offscreen;
+    if (options.screenshot || !options.screenshotsAt.empty()) return RenderBackendKind::Offscreen;
     return options.headless ? RenderBackendKind::Null : RenderBackendKind::Window;
 }
 
@@ -38,11 +40,20 @@ Result<void> AddPresentationModules(Engine& engine, const LaunchOptions& options
     return {};
 }
 
-Result<void> SaveRequestedScreenshot(Engine& engine, const LaunchOptions& options) {
-    if (!options.screenshot) return {};
+Result<void> SaveRequestedScreenshots(Engine& engine, const LaunchOptions& options, bool lastFrame) {
+    std::vector<std::string> paths;
+    if (lastFrame && options.screenshot) paths.push_back(*options.screenshot);
+    for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
+        if (shot.frame == engine.Time().frameCount) paths.push_back(shot.path);
+    }
+    if (paths.empty()) return {};
     RenderModule* render = engine.FindModule<RenderModule>();
     if (!render) return Error{"no renderer to take a screenshot with"};
-    return render->SaveScreenshot(*options.screenshot);
+    for (const std::string& path : paths) {
+        if (auto saved = render->SaveScreenshot(path); !saved) return saved;
+        std::printf("screenshot: %s\n", path.c_str());
+    }
+    return {};
 }
 
 }  // namespace ballpoint

@@ -12,7 +12,7 @@ class Engine;
 // is said in the log and the game goes on without it.
 Result<void> AddPresentationModules(Engine& engine, const LaunchOptions& options);
 
-// Writes the screenshot the launch asked for, after the last frame.
-Result<void> SaveRequestedScreenshot(Engine& engine, const LaunchOptions& options);
+// Writes the screenshots the launch asked for after this frame (`lastFrame`: the run is over).
+Result<void> SaveRequestedScreenshots(Engine& engine, const LaunchOptions& options, bool lastFrame);
 
 }  // namespace ballpoint

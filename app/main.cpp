@@ -8,9 +8,12 @@
 #include "app/CommandLine.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
+#include "app/RunReport.h"
 #include "engine/core/Engine.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
@@ -94,7 +97,9 @@ int main(int argc, char** argv) {
         return Fail(input.ErrorMessage());
     }
 
+    engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
+    const RunReport report(engine);
     if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
         return Fail(booted.ErrorMessage());
     }
@@ -102,17 +107,20 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const auto frameLength = std::chrono::duration<double>(settings.frameTime);
+    const RenderModule* render = engine.FindModule<RenderModule>();
+    // A window's swap waits for the display; without one, hold the frame rate ourselves.
+    const bool paceOurselves = settings.clock == ClockMode::Real && !(render && render->BackendKind() == RenderBackendKind::Window);
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
         engine.RunFrame();
-        if (settings.clock == ClockMode::Real) {
-            // Without a display to pace us, hold the frame rate ourselves.
+        if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
+        if (paceOurselves) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    const auto screenshot = SaveRequestedScreenshot(engine, options.Value());
+    const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
     engine.Shutdown();
     if (!screenshot) return Fail(screenshot.ErrorMessage());
     return 0;

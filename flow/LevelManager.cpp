@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/DrawAndGrabManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/content/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -77,6 +78,7 @@ void LevelManager::Describe(Describer<LevelManager>& describer) {
         .Field("startLevelBtn", &LevelManager::startLevelBtn)
         .Field("levelStartText", &LevelManager::levelStartText)
         .Field("levelText", &LevelManager::levelText)
+        .Field("finishSound", &LevelManager::finishSound)
         .Method("ToggleStart", &LevelManager::ToggleStart)
         .Method("StopLevel", &LevelManager::StopLevel)
         .Method("ResetBall", &LevelManager::ResetBall)
@@ -273,6 +275,7 @@ void LevelManager::FinishLevel() {
     const Ball* found = GetBall();
     const int finalScore = ComputeScore(paintingCapacity, found ? found->ballSpeed : 0);
     if (LevelFinishPanel* panel = finishPanel.Get()) panel->Show(finalScore);
+    onLevelFinished.Raise(finalScore);
 
     OculusPlatform* platform = OculusPlatform::Instance();
     if (!platform) return;

@@ -5,6 +5,7 @@
 
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
@@ -34,6 +35,8 @@ public:
     // The level being played. Static so that it survives the scene load that starts the level;
     // set by the menu and LoadNextLevel, re-derived from the loaded scene at creation.
     static inline std::shared_ptr<LevelData> currentLevel;
+    // Raised by FinishLevel with the final score, for whoever reports results (the executable).
+    static inline Event<int> onLevelFinished;
 
     // Authored references.
     Ref<SceneObject> ball;  // carries a rigid body, a collider and a Ball

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
@@ -12,6 +13,9 @@ namespace ballpoint {
 // through SetHandTracking; reading the headset runtime's hands comes with hand tracking's own work.
 class HandTrackingSystem : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<HandTrackingSystem>& describer);
+
     static constexpr InstanceRule RULE = InstanceRule::PerScene(false);
     static HandTrackingSystem* Instance() { return SingleInstance<HandTrackingSystem>::Get(RULE); }
 

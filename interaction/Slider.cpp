@@ -1,9 +1,21 @@
 #include "interaction/Slider.h"
 
+#include "engine/content/Registration.h"
+
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 
 namespace ballpoint {
+
+namespace {
+const ComponentRegistration<Slider> REGISTRATION("Slider");
+}  // namespace
+
+void Slider::Describe(Describer<Slider>& describer) {
+    describer.Field("slideRangeLow", &Slider::slideRangeLow)
+        .Field("slideRangeHigh", &Slider::slideRangeHigh)
+        .Field("onSliderChange", &Slider::onSliderChange);
+}
 
 float Slider::SlidePercentage() const { return Mathf::Clamp(_slidePercentage, 0.0f, 100.0f); }
 

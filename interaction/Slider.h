@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 
@@ -12,6 +13,8 @@ namespace ballpoint {
 // the physical controls' own work.
 class Slider : public Component {
 public:
+    static void Describe(Describer<Slider>& describer);
+
     EventList<float> onSliderChange;
     float slideRangeLow = -0.15f;
     float slideRangeHigh = 0.15f;

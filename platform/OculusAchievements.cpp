@@ -1,9 +1,16 @@
 #include "platform/OculusAchievements.h"
 
+#include "engine/content/Registration.h"
+
 #include "engine/services/ServicesModule.h"
 #include "platform/OculusPlatform.h"
 
 namespace ballpoint {
+
+namespace {
+// No authored fields; OculusPlatform refers to it.
+const ComponentRegistration<OculusAchievements> REGISTRATION("OculusAchievements");
+}  // namespace
 
 void OculusAchievements::UnlockAchievement(const std::string& achievementId) {
     if (ServicesModule* services = ServicesModule::Find()) services->UnlockAchievement(achievementId);

@@ -1,10 +1,17 @@
 #include "platform/OculusLeaderboards.h"
 
+#include "engine/content/Registration.h"
+
 #include <cstdint>
 
 #include "engine/services/ServicesModule.h"
 
 namespace ballpoint {
+
+namespace {
+// No authored fields; OculusPlatform refers to it.
+const ComponentRegistration<OculusLeaderboards> REGISTRATION("OculusLeaderboards");
+}  // namespace
 
 void OculusLeaderboards::SubmitScore(const std::string& leaderboardName, int score) {
     if (ServicesModule* services = ServicesModule::Find()) {

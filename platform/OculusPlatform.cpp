@@ -1,8 +1,23 @@
 #include "platform/OculusPlatform.h"
 
+#include "engine/content/Registration.h"
+#include "platform/OculusAchievements.h"
+#include "platform/OculusLeaderboards.h"
+
 #include "engine/services/ServicesModule.h"
 
 namespace ballpoint {
+
+namespace {
+const ComponentRegistration<OculusPlatform> REGISTRATION("OculusPlatform");
+}  // namespace
+
+void OculusPlatform::Describe(Describer<OculusPlatform>& describer) {
+    describer.Field("achievements", &OculusPlatform::achievements)
+        .Field("leaderboards", &OculusPlatform::leaderboards)
+        .Field("debugMode", &OculusPlatform::debugMode)
+        .Field("standaloneMode", &OculusPlatform::standaloneMode);
+}
 
 void OculusPlatform::OnCreated() {
     if (SingleInstance<OculusPlatform>::ClaimAtCreation(*this, RULE)) return;

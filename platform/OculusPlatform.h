@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
@@ -20,6 +21,8 @@ class OculusLeaderboards;
 // the frame of creation, and requests made before the services are ready simply fail.
 class OculusPlatform final : public Component {
 public:
+    static void Describe(Describer<OculusPlatform>& describer);
+
     static constexpr InstanceRule RULE = InstanceRule::PersistentMarkedAtCreation();
     // The single instance; when empty, the one found in the loaded scenes (none is created).
     static OculusPlatform* Instance() { return SingleInstance<OculusPlatform>::Get(RULE); }

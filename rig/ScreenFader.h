@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
@@ -11,6 +12,8 @@ namespace ballpoint {
 // fader's own work.
 class ScreenFader : public Component {
 public:
+    static void Describe(Describer<ScreenFader>& describer);
+
     Color FadeColor = Color::Black();
     float FadeInSpeed = 6;
     float FadeOutSpeed = 6;

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventList.h"
 
 namespace ballpoint {
 
-// The physical push button behind every control. So far only its events: listeners attach to
-// onButtonDown (raised after an accepted press), onButtonUp, onButtonIsPressed (every frame while
-// held) and onButtonDownBtn (with the button). The cap that follows the fingertip comes with the
-// button's own work; until then code and replays raise the events through Press and Release.
+// The physical push button behind every control. Listeners attach to onButtonDown (raised after an
+// accepted press), onButtonUp, onButtonIsPressed (every frame while held) and onButtonDownBtn (with
+// the button). Code and replays may raise the events through Press and Release.
+//
+// Interim form, until the cap that follows the fingertip lands: a button is pressed when either
+// index fingertip of the rig comes inside the world bounds of its own trigger collider, or within
+// pressRadius of its transform, and released when no fingertip is there any more. A button with
+// neither (no trigger, pressRadius 0) reacts to Press and Release only.
 class HoverButton : public Component {
 public:
     EventList<> onButtonDown;
@@ -18,15 +23,28 @@ public:
     EventList<> onButtonIsPressed;
 
     float buttonEventDelay = 0.3f;
+    // Metres around the transform that count as touching; 0 leaves only the trigger collider.
+    float pressRadius = 0;
 
     // An accepted press: onButtonDown and then onButtonDownBtn, buttonEventDelay seconds later.
     void Press();
     // An accepted release: onButtonUp, buttonEventDelay seconds later.
     void Release();
+    // A fingertip is on the button (interim fingertip pressing).
+    bool IsTouched() const { return _touched; }
+
+    static void Describe(Describer<HoverButton>& describer);
+
+protected:
+    void OnEveryFrame() override;
+    void OnDisabled() override;
 
 private:
     Routine RaiseDownAfterDelay();
     Routine RaiseUpAfterDelay();
+    bool FingertipTouches() const;
+
+    bool _touched = false;
 };
 
 }  // namespace ballpoint

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioWorld.h"
+#include "engine/content/Registration.h"
 
 namespace ballpoint {
 
@@ -26,5 +27,12 @@ void AudioListener::SetVolume(float volume) { _volume = std::clamp(volume, 0.0f,
 void AudioListener::OnEnabled() { AudioWorld::Current().Add(*this); }
 
 void AudioListener::OnDisabled() { AudioWorld::Current().Remove(*this); }
+
+namespace {
+const ComponentRegistration<AudioListener> REGISTRATION("AudioListener");
+}  // namespace
+
+// Its volume is global, not authored per listener.
+void AudioListener::Describe(Describer<AudioListener>&) {}
 
 }  // namespace ballpoint

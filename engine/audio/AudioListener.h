@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 
 namespace ballpoint {
@@ -8,6 +9,9 @@ namespace ballpoint {
 // is used. The global listener volume scales everything that is heard (0 mutes, 1 is normal).
 class AudioListener final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<AudioListener>& describer);
+
     AudioListener() = default;
     ~AudioListener() override;
 

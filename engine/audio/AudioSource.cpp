@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioWorld.h"
+#include "engine/content/Registration.h"
 
 namespace ballpoint {
 
@@ -68,6 +69,28 @@ void AudioSource::OnEnabled() {
 void AudioSource::OnDisabled() {
     Stop();
     AudioWorld::Current().Remove(*this);
+}
+
+namespace {
+const ComponentRegistration<AudioSource> REGISTRATION("AudioSource");
+
+std::string NotNegative(const float& value) { return value >= 0 ? std::string() : std::string("must not be negative"); }
+std::string Fraction(const float& value) {
+    return value >= 0 && value <= 1 ? std::string() : std::string("must lie in 0..1");
+}
+}  // namespace
+
+void AudioSource::Describe(Describer<AudioSource>& describer) {
+    describer.Property("clip", &AudioSource::Clip, &AudioSource::SetClip)
+        .Field("volume", &AudioSource::volume, &Fraction)
+        .Field("pitch", &AudioSource::pitch, &NotNegative)
+        .Field("spatialBlend", &AudioSource::spatialBlend, &Fraction)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute)
+        .Field("spatialize", &AudioSource::spatialize)
+        .Field("minDistance", &AudioSource::minDistance, &NotNegative)
+        .Field("maxDistance", &AudioSource::maxDistance, &NotNegative);
 }
 
 }  // namespace ballpoint

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -18,6 +19,9 @@ class AudioClip;
 // no quieter than at maxDistance).
 class AudioSource final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<AudioSource>& describer);
+
     AudioSource() = default;
     ~AudioSource() override;
 

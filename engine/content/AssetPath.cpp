@@ -5,6 +5,12 @@
 namespace ballpoint {
 
 std::optional<std::string> NormalizeAssetPath(std::string_view path) {
+    auto normal = NormalizeContentPath(path);
+    if (!normal || normal->size() <= 5 || normal->compare(normal->size() - 5, 5, ".json") != 0) return std::nullopt;
+    return normal;
+}
+
+std::optional<std::string> NormalizeContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
         path.find('\0') != std::string_view::npos) {
         return std::nullopt;
@@ -25,7 +31,6 @@ std::optional<std::string> NormalizeAssetPath(std::string_view path) {
         if (!normal.empty()) normal += '/';
         normal += part;
     }
-    if (normal.size() <= 5 || normal.compare(normal.size() - 5, 5, ".json") != 0) return std::nullopt;
     return normal;
 }
 

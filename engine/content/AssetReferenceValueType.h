@@ -19,6 +19,14 @@ public:
     virtual bool Set(void* reference, std::shared_ptr<Asset> asset) const = 0;
     // The registered name of the asset type, or "Prefab": for messages.
     virtual std::string TargetName() const = 0;
+    // Whether a canonical content path may name an asset of this type.
+    virtual bool AcceptsPath(const std::string& path) const { return path.ends_with(".json"); }
+    // An asset named without a file ("Cube"), or nullptr.
+    virtual std::shared_ptr<Asset> Builtin(const std::string&) const { return nullptr; }
+    // What is wrong with authored text that names no asset of this type.
+    virtual std::string BadPath(const std::string& text) const {
+        return "bad asset path \"" + text + "\" (a .json file inside the content folder)";
+    }
 
 protected:
     using ValueType::ValueType;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/FileAssetRegistry.h"
 #include "engine/content/JsonDocument.h"
 #include "engine/core/Scene.h"
 
@@ -15,6 +16,12 @@ namespace {
 std::string FirstFolder(const std::string& relative) {
     const auto slash = relative.find('/');
     return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+// A material or another asset read from JSON by a registered reader, wherever it lies.
+bool IsJsonFileAsset(const nlohmann::json& json) {
+    return json.is_object() && json.contains("type") && json["type"].is_string() &&
+           FileAssetRegistry::Instance().FindJsonType(json["type"].get<std::string>());
 }
 
 }  // namespace
@@ -60,10 +67,17 @@ int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out)
             } else if (auto loaded = library.LoadAsset(path); !loaded) {
                 problems.push_back(loaded.ErrorMessage());
             }
+        } else if (FileAssetRegistry::Instance().FindByPath(path)) {
+            // Textures, meshes, sounds: each must load, whether a scene names it yet or not.
+            ++files;
+            if (auto loaded = library.LoadAsset(path); !loaded) problems.push_back(loaded.ErrorMessage());
         } else if (isJson) {
             ++files;
-            if (auto parsed = JsonDocument::ReadFile(contentRoot / path, library.DisplayName(path)); !parsed) {
+            auto parsed = JsonDocument::ReadFile(contentRoot / path, library.DisplayName(path));
+            if (!parsed) {
                 problems.push_back(parsed.ErrorMessage());
+            } else if (IsJsonFileAsset(parsed.Value())) {
+                if (auto loaded = library.LoadAsset(path); !loaded) problems.push_back(loaded.ErrorMessage());
             }
         }
     }

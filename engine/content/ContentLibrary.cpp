@@ -2,10 +2,12 @@
 
 #include <set>
 
+#include "engine/content/AssetJsonSource.h"
 #include "engine/content/AssetPath.h"
 #include "engine/content/ContentPlace.h"
 #include "engine/content/ContentReferences.h"
 #include "engine/content/ContentRegistry.h"
+#include "engine/content/FileAsset.h"
 #include "engine/content/JsonDocument.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/RecordValueTypeOf.h"
@@ -119,13 +121,15 @@ bool ContentLibrary::AssetExists(const std::string& path) const {
 }
 
 Result<std::shared_ptr<Asset>> ContentLibrary::LoadAsset(std::string_view path) {
-    const auto normal = NormalizeAssetPath(path);
+    auto normal = NormalizeContentPath(path);
+    const FileAssetRegistry::Entry* fileType = normal ? FileAssetRegistry::Instance().FindByPath(*normal) : nullptr;
+    if (normal && !fileType) normal = NormalizeAssetPath(*normal);
     if (!normal)
         return Error{"\"" + std::string(path) + "\" is not an asset path (a .json file inside the content folder)"};
     if (auto cached = _cache.Find(*normal)) return cached;
     if (!AssetExists(*normal)) return Error{DisplayName(*normal) + ": missing asset"};
     if (!_cache.BeginLoading(*normal)) return Error{DisplayName(*normal) + ": the prefab contains itself"};
-    auto read = ReadAsset(*normal);
+    auto read = fileType ? ReadFileAsset(*normal, *fileType) : ReadAsset(*normal);
     _cache.EndLoading(*normal);
     return read;
 }
@@ -162,6 +166,11 @@ Result<std::shared_ptr<Asset>> ContentLibrary::ReadAsset(const std::string& path
     const Json& type = json["type"];
     const TypeDescription* description =
         type.is_string() ? ContentRegistry::Instance().FindAssetType(type.get<std::string>()) : nullptr;
+    if (!description && type.is_string()) {
+        if (const auto* jsonType = FileAssetRegistry::Instance().FindJsonType(type.get<std::string>())) {
+            return ReadJsonFileAsset(path, json, *jsonType);
+        }
+    }
     if (!description || !description->CanCreate()) {
         return Error{
             place.Message("unknown data asset type " +
@@ -182,12 +191,35 @@ Result<std::shared_ptr<Asset>> ContentLibrary::ReadAsset(const std::string& path
     return asset;
 }
 
+Result<std::shared_ptr<Asset>> ContentLibrary::ReadFileAsset(const std::string& path,
+                                                             const FileAssetRegistry::Entry& type) {
+    auto loaded = type.load(_root / path);
+    if (!loaded) return Error{DisplayName(path) + ": cannot be read as " + type.name + ": " + loaded.ErrorMessage()};
+    auto asset = std::make_shared<FileAsset>(type.type, std::move(loaded).Value());
+    _cache.Add(path, asset);
+    return std::shared_ptr<Asset>(std::move(asset));
+}
+
+Result<std::shared_ptr<Asset>> ContentLibrary::ReadJsonFileAsset(const std::string& path, const nlohmann::json& json,
+                                                                 const FileAssetRegistry::Entry& type) {
+    ContentPlace place(DisplayName(path));
+    place.objectPath = type.name;
+    static const Json NO_FIELDS = Json::object();
+    AssetFileReferences references(*this);
+    AssetJsonSource source(json.contains("fields") ? json["fields"] : NO_FIELDS, place, references);
+    if (!source.Fields().is_object()) return Error{place.Message("\"fields\" must be an object of field values")};
+    auto read = type.readJson(source);
+    if (!read) return Error{read.ErrorMessage()};
+    auto asset = std::make_shared<FileAsset>(type.type, std::move(read).Value());
+    _cache.Add(path, asset);
+    return std::shared_ptr<Asset>(std::move(asset));
+}
+
 std::string ContentLibrary::Mismatch(std::string_view path, const Asset& asset, std::type_index wanted) const {
-    ContentRegistry& registry = ContentRegistry::Instance();
-    const TypeDescription* actual = registry.Find(typeid(asset));
-    const TypeDescription* expected = registry.Find(wanted);
-    return DisplayName(path) + ": is a " + (actual ? actual->Name() : std::string("different asset")) + ", not a " +
-           (expected ? expected->Name() : RecordNameOf(wanted));
+    const TypeDescription* expected = ContentRegistry::Instance().Find(wanted);
+    const std::string wantedName =
+        expected ? expected->Name() : FileAssetRegistry::Instance().NameOf(wanted, RecordNameOf(wanted));
+    return DisplayName(path) + ": is a " + AssetTypeNameOf(asset) + ", not a " + wantedName;
 }
 
 }  // namespace ballpoint

@@ -4,10 +4,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/content/AssetCache.h"
+#include "engine/content/FileAsset.h"
+#include "engine/content/FileAssetRegistry.h"
 #include "engine/core/Result.h"
 
 namespace ballpoint {
@@ -48,9 +53,11 @@ public:
 
     // Whether a file exists at a canonical asset path.
     bool AssetExists(const std::string& path) const;
-    // A data asset or prefab, loaded on first request and shared afterwards.
+    // A data asset, prefab or file asset (FileAssetRegistry.h), loaded on first request and shared
+    // afterwards.
     Result<std::shared_ptr<Asset>> LoadAsset(std::string_view path);
     Result<std::shared_ptr<Prefab>> LoadPrefab(std::string_view path);
+    // The same, typed: a data asset or prefab, or the object of a file asset (a texture, a sound).
     template <class T>
     Result<std::shared_ptr<T>> Load(std::string_view path);
 
@@ -58,6 +65,9 @@ public:
 
 private:
     Result<std::shared_ptr<Asset>> ReadAsset(const std::string& path);
+    Result<std::shared_ptr<Asset>> ReadFileAsset(const std::string& path, const FileAssetRegistry::Entry& type);
+    Result<std::shared_ptr<Asset>> ReadJsonFileAsset(const std::string& path, const nlohmann::json& json,
+                                                     const FileAssetRegistry::Entry& type);
     std::string Mismatch(std::string_view path, const Asset& asset, std::type_index wanted) const;
 
     std::filesystem::path _root;
@@ -69,9 +79,15 @@ template <class T>
 Result<std::shared_ptr<T>> ContentLibrary::Load(std::string_view path) {
     auto asset = LoadAsset(path);
     if (!asset) return Error{asset.ErrorMessage()};
-    auto typed = std::dynamic_pointer_cast<T>(asset.Value());
-    if (!typed) return Error{Mismatch(path, *asset.Value(), typeid(T))};
-    return typed;
+    if constexpr (std::is_base_of_v<Asset, T>) {
+        auto typed = std::dynamic_pointer_cast<T>(asset.Value());
+        if (!typed) return Error{Mismatch(path, *asset.Value(), typeid(T))};
+        return typed;
+    } else {
+        const auto* file = dynamic_cast<const FileAsset*>(asset.Value().get());
+        if (!file || file->Type() != typeid(T)) return Error{Mismatch(path, *asset.Value(), typeid(T))};
+        return std::static_pointer_cast<T>(file->Object());
+    }
 }
 
 }  // namespace ballpoint

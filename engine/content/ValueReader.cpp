@@ -11,6 +11,7 @@
 #include "engine/content/EnumDescription.h"
 #include "engine/content/EnumValueType.h"
 #include "engine/content/EventListValueType.h"
+#include "engine/content/FileAssetRegistry.h"
 #include "engine/content/ListValueType.h"
 #include "engine/content/LocalId.h"
 #include "engine/content/NumberValueType.h"
@@ -117,9 +118,13 @@ bool ValueReader::Fail(const std::string& what) {
 bool ValueReader::ReadFields(const TypeDescription& description, const Json& fields, void* owner) {
     if (!fields.is_object()) return Fail("\"fields\" must be an object of field values");
     for (const auto& [name, value] : fields.items()) {
-        const FieldDescription* field = description.FindField(name);
-        if (!field) return Fail("unknown field \"" + name + "\" of " + description.Name());
-        if (!ReadField(*field, value, owner)) return false;
+        if (!description.FindField(name)) return Fail("unknown field \"" + name + "\" of " + description.Name());
+    }
+    // In the described order, not the file's: a later field may build on an earlier one (a
+    // renderer's colour goes into its material).
+    for (const FieldDescription& field : description.Fields()) {
+        const auto value = fields.find(field.Name());
+        if (value != fields.end() && !ReadField(field, *value, owner)) return false;
     }
     return true;
 }
@@ -373,9 +378,13 @@ bool ValueReader::ReadAsset(const ValueType& type, const Json& value, void* targ
         return true;
     }
     if (!value.is_string()) return Fail("expected the path of a " + reference.TargetName() + " asset, or null");
-    const auto path = NormalizeAssetPath(value.get<std::string>());
-    if (!path)
-        return Fail("bad asset path \"" + value.get<std::string>() + "\" (a .json file inside the content folder)");
+    const std::string text = value.get<std::string>();
+    if (auto builtin = reference.Builtin(text)) {
+        reference.Set(target, std::move(builtin));
+        return true;
+    }
+    const auto path = NormalizeContentPath(text);
+    if (!path || !reference.AcceptsPath(*path)) return Fail(reference.BadPath(text));
     if (!_references.AssetExists(*path)) return Fail("missing asset \"" + *path + "\"");
     auto asset = _references.LoadAsset(*path);
     if (!asset) {
@@ -383,10 +392,8 @@ bool ValueReader::ReadAsset(const ValueType& type, const Json& value, void* targ
         return false;
     }
     if (!reference.Set(target, asset.Value())) {
-        const Asset& loaded = *asset.Value();
-        const TypeDescription* actual = ContentRegistry::Instance().Find(typeid(loaded));
-        return Fail("asset \"" + *path + "\" is a " + (actual ? actual->Name() : std::string("different asset")) +
-                    ", not a " + reference.TargetName());
+        return Fail("asset \"" + *path + "\" is a " + AssetTypeNameOf(*asset.Value()) + ", not a " +
+                    reference.TargetName());
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/content/AssetReferenceValueType.h"
 #include "engine/content/EnumValueType.h"
 #include "engine/content/EventListValueType.h"
+#include "engine/content/FileAssetReferenceValueType.h"
 #include "engine/content/ListValueType.h"
 #include "engine/content/NumberValueType.h"
 #include "engine/content/RecordValueType.h"
@@ -114,8 +115,15 @@ const ValueType& ValueTypeOf() {
         static const ReferenceValueTypeOf<typename detail::IsRef<T>::Target> type;
         return type;
     } else if constexpr (detail::IsSharedPtr<T>::value) {
-        static const AssetReferenceValueTypeOf<typename detail::IsSharedPtr<T>::Target> type;
-        return type;
+        using Target = typename detail::IsSharedPtr<T>::Target;
+        if constexpr (std::is_base_of_v<Asset, Target>) {
+            static const AssetReferenceValueTypeOf<Target> type;
+            return type;
+        } else {
+            // Textures, meshes, sounds, materials: FileAssetRegistry knows how they are named.
+            static const FileAssetReferenceValueTypeOf<Target> type;
+            return type;
+        }
     } else if constexpr (detail::IsEventList<T>::value) {
         static const typename detail::IsEventList<T>::Type type;
         return type;

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/content/Registration.h"
+
 namespace ballpoint {
 
 void BoxCollider::SetSize(Vector3 size) {
@@ -18,6 +20,18 @@ ColliderShape BoxCollider::Shape() const {
     shape.center = _center;
     shape.size = _size;
     return shape;
+}
+
+namespace {
+const ComponentRegistration<BoxCollider> REGISTRATION("BoxCollider");
+}  // namespace
+
+void BoxCollider::Describe(Describer<BoxCollider>& describer) {
+    describer.Base<Collider>()
+        .Property("center", &BoxCollider::Center, &BoxCollider::SetCenter)
+        .Property("size", &BoxCollider::Size, &BoxCollider::SetSize, [](const Vector3& size) {
+            return size.x >= 0 && size.y >= 0 && size.z >= 0 ? std::string() : std::string("must not be negative");
+        });
 }
 
 }  // namespace ballpoint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/physics/Collider.h"
 
 namespace ballpoint {
@@ -8,6 +9,9 @@ namespace ballpoint {
 // A ray that hits it reports the coordinates of the face it hits (see Collider.cpp).
 class BoxCollider final : public Collider {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<BoxCollider>& describer);
+
     Vector3 Size() const { return _size; }
     void SetSize(Vector3 size);
     Vector3 Center() const { return _center; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/physics/Collider.h"
 
 namespace ballpoint {
@@ -9,6 +10,9 @@ namespace ballpoint {
 // larger of the other two, so pieces scaled (width, width, length) along z keep round ends.
 class CapsuleCollider final : public Collider {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<CapsuleCollider>& describer);
+
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     float Height() const { return _height; }

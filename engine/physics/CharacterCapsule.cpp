@@ -1,5 +1,6 @@
 #include "engine/physics/CharacterCapsule.h"
 
+#include "engine/content/Registration.h"
 #include "engine/physics/internal/CharacterMover.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/PhysicsScene.h"
@@ -39,6 +40,22 @@ ColliderShape CharacterCapsule::Shape() const {
     shape.height = _height;
     shape.axis = CapsuleAxis::Y;
     return shape;
+}
+
+namespace {
+const ComponentRegistration<CharacterCapsule> REGISTRATION("CharacterCapsule");
+
+std::string NotNegative(const float& value) { return value >= 0 ? std::string() : std::string("must not be negative"); }
+}  // namespace
+
+void CharacterCapsule::Describe(Describer<CharacterCapsule>& describer) {
+    describer.Base<Collider>()
+        .Property("center", &CharacterCapsule::Center, &CharacterCapsule::SetCenter)
+        .Property("radius", &CharacterCapsule::Radius, &CharacterCapsule::SetRadius, &NotNegative)
+        .Property("height", &CharacterCapsule::Height, &CharacterCapsule::SetHeight, &NotNegative)
+        .Property("skinWidth", &CharacterCapsule::SkinWidth, &CharacterCapsule::SetSkinWidth, &NotNegative)
+        .Property("stepOffset", &CharacterCapsule::StepOffset, &CharacterCapsule::SetStepOffset, &NotNegative)
+        .Property("slopeLimit", &CharacterCapsule::SlopeLimit, &CharacterCapsule::SetSlopeLimit);
 }
 
 }  // namespace ballpoint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/physics/CollisionFlags.h"
 #include "engine/physics/Collider.h"
 
@@ -11,6 +12,9 @@ namespace ballpoint {
 // it; it never belongs to one. A disabled capsule neither moves nor blocks.
 class CharacterCapsule final : public Collider {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<CharacterCapsule>& describer);
+
     float Height() const { return _height; }
     void SetHeight(float height);
     float Radius() const { return _radius; }

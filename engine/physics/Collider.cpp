@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
@@ -74,6 +75,15 @@ RigidBody* Collider::AttachedRigidBody() const {
         }
     }
     return nullptr;
+}
+
+namespace {
+// Abstract: described only as the base of the colliders.
+const ComponentRegistration<Collider> REGISTRATION("Collider");
+}  // namespace
+
+void Collider::Describe(Describer<Collider>& describer) {
+    describer.Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
 }
 
 }  // namespace ballpoint

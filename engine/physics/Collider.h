@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
@@ -23,6 +24,9 @@ class RigidBody;
 // physics step or query.
 class Collider : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Collider>& describer);
+
     ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/JointDrive.h"
 #include "engine/physics/JointMotion.h"
@@ -15,6 +16,9 @@ namespace ballpoint {
 // changed every step; the running joint takes them in place.
 class ConfigurableJoint final : public Joint {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<ConfigurableJoint>& describer);
+
     JointMotion XMotion() const { return _motion[0]; }
     JointMotion YMotion() const { return _motion[1]; }
     JointMotion ZMotion() const { return _motion[2]; }

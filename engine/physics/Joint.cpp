@@ -1,5 +1,6 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/content/Registration.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/JointState.h"
@@ -58,5 +59,23 @@ void Joint::OnDisabled() {
 void Joint::OnDestroyed() {
     if (_state) _state->Scene().Remove(*this);
 }
+
+namespace {
+// Abstract: described only as the base of the joints.
+const ComponentRegistration<Joint> REGISTRATION("Joint");
+}  // namespace
+
+void Joint::Describe(Describer<Joint>& describer) {
+    describer.Property("connectedBody", &Joint::ConnectedBodyRef, &Joint::SetConnectedBodyRef)
+        .Property("anchor", &Joint::Anchor, &Joint::SetAnchor)
+        .Property("autoConfigureConnectedAnchor", &Joint::AutoConfigureConnectedAnchor,
+                  &Joint::SetAutoConfigureConnectedAnchor)
+        .Property("connectedAnchor", &Joint::ConnectedAnchor, &Joint::SetConnectedAnchor)
+        .Property("enableCollision", &Joint::EnableCollision, &Joint::SetEnableCollision);
+}
+
+Ref<RigidBody> Joint::ConnectedBodyRef() const { return Ref<RigidBody>(ConnectedBody()); }
+
+void Joint::SetConnectedBodyRef(Ref<RigidBody> body) { SetConnectedBody(body.Get()); }
 
 }  // namespace ballpoint

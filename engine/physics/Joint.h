@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -18,6 +19,9 @@ class RigidBody;
 // A joint without a rigid body on its own object logs an error once and does nothing.
 class Joint : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Joint>& describer);
+
     ~Joint() override;
 
     // None means the world.
@@ -43,6 +47,10 @@ protected:
     void OnDestroyed() final;
 
 private:
+    // "connectedBody" in content files: a reference to a rigid body.
+    Ref<RigidBody> ConnectedBodyRef() const;
+    void SetConnectedBodyRef(Ref<RigidBody> body);
+
     friend class JointState;
     friend class PhysicsScene;
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/content/Describer.h"
+
 namespace ballpoint {
 
 // A spring that pulls one joint axis (or the whole rotation) towards its rest pose: force =
@@ -11,6 +13,8 @@ struct JointDrive {
     float positionSpring = 0;
     float positionDamper = 0;
     float maximumForce = std::numeric_limits<float>::max();
+
+    static void Describe(Describer<JointDrive>& describer);
 
     friend bool operator==(const JointDrive&, const JointDrive&) = default;
 };

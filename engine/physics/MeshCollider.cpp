@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/content/Registration.h"
+
 namespace ballpoint {
 
 void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
@@ -18,6 +20,14 @@ ColliderShape MeshCollider::Shape() const {
     shape.mesh = _mesh;
     shape.convex = _convex;
     return shape;
+}
+
+namespace {
+const ComponentRegistration<MeshCollider> REGISTRATION("MeshCollider");
+}  // namespace
+
+void MeshCollider::Describe(Describer<MeshCollider>& describer) {
+    describer.Base<Collider>().Property("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
 }
 
 }  // namespace ballpoint

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMesh.h"
 
@@ -13,6 +14,9 @@ namespace ballpoint {
 // reports the texture coordinates of the triangle it hits.
 class MeshCollider final : public Collider {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<MeshCollider>& describer);
+
     const std::shared_ptr<const CollisionMesh>& Mesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
     bool Convex() const { return _convex; }

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/internal/BodyState.h"
@@ -190,6 +191,58 @@ void RigidBody::OnDisabled() {
 
 void RigidBody::OnDestroyed() {
     if (_state) _state->Scene().Remove(*this);
+}
+
+namespace {
+const ComponentRegistration<RigidBody> REGISTRATION("RigidBody");
+const EnumRegistration<RigidBodyInterpolation> INTERPOLATION_NAMES(
+    "RigidBodyInterpolation", {{"None", RigidBodyInterpolation::None},
+                               {"Interpolate", RigidBodyInterpolation::Interpolate},
+                               {"Extrapolate", RigidBodyInterpolation::Extrapolate}});
+const EnumRegistration<CollisionDetectionMode> DETECTION_NAMES(
+    "CollisionDetectionMode", {{"Discrete", CollisionDetectionMode::Discrete},
+                               {"Continuous", CollisionDetectionMode::Continuous},
+                               {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
+                               {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
+const EnumRegistration<RigidBodyConstraints> CONSTRAINT_NAMES(
+    "RigidBodyConstraints",
+    {{"None", RigidBodyConstraints::None}, {"FreezePositionX", RigidBodyConstraints::FreezePositionX},
+     {"FreezePositionY", RigidBodyConstraints::FreezePositionY}, {"FreezePositionZ", RigidBodyConstraints::FreezePositionZ},
+     {"FreezeRotationX", RigidBodyConstraints::FreezeRotationX}, {"FreezeRotationY", RigidBodyConstraints::FreezeRotationY},
+     {"FreezeRotationZ", RigidBodyConstraints::FreezeRotationZ}, {"FreezePosition", RigidBodyConstraints::FreezePosition},
+     {"FreezeRotation", RigidBodyConstraints::FreezeRotation}, {"FreezeAll", RigidBodyConstraints::FreezeAll}});
+
+std::string NotNegative(const float& value) { return value >= 0.0f ? std::string() : std::string("must not be negative"); }
+}  // namespace
+
+void RigidBody::Describe(Describer<RigidBody>& describer) {
+    describer
+        .Property("mass", &RigidBody::Mass, &RigidBody::SetMass,
+                  [](const float& mass) { return mass > 0.0f ? std::string() : std::string("must be above 0"); })
+        .Property("drag", &RigidBody::Drag, &RigidBody::SetDrag, &NotNegative)
+        .Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag, &NotNegative)
+        .Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity)
+        .Property("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetKinematic)
+        .Property("interpolation", &RigidBody::Interpolation, &RigidBody::SetInterpolation)
+        .Property("collisionDetectionMode", &RigidBody::CollisionDetection, &RigidBody::SetCollisionDetection)
+        .Property("constraints", &RigidBody::ConstraintList, &RigidBody::SetConstraintList)
+        .Property("maxAngularVelocity", &RigidBody::MaxAngularVelocity, &RigidBody::SetMaxAngularVelocity,
+                  &NotNegative);
+}
+
+std::vector<RigidBodyConstraints> RigidBody::ConstraintList() const {
+    std::vector<RigidBodyConstraints> flags;
+    for (std::uint32_t bit = 2; bit <= 64; bit <<= 1) {
+        const auto flag = static_cast<RigidBodyConstraints>(bit);
+        if (HasAll(_constraints, flag)) flags.push_back(flag);
+    }
+    return flags;
+}
+
+void RigidBody::SetConstraintList(std::vector<RigidBodyConstraints> flags) {
+    RigidBodyConstraints combined = RigidBodyConstraints::None;
+    for (RigidBodyConstraints flag : flags) combined = combined | flag;
+    SetConstraints(combined);
 }
 
 }  // namespace ballpoint

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -21,6 +24,9 @@ class BodyState;
 // per second; the centre of mass is the object's origin.
 class RigidBody final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<RigidBody>& describer);
+
     float Mass() const { return _mass; }
     void SetMass(float mass);
     // Linear and angular drag: the velocity loses drag * velocity per second.
@@ -74,6 +80,10 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // "constraints" in content files: a list of flag names, combined.
+    std::vector<RigidBodyConstraints> ConstraintList() const;
+    void SetConstraintList(std::vector<RigidBodyConstraints> flags);
+
     friend class PhysicsScene;
     friend class BodyState;
     friend class JointState;

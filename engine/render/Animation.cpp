@@ -1,5 +1,6 @@
 #include "engine/render/Animation.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -29,6 +30,16 @@ void Animation::OnEveryFrame() {
         _playing = false;
     }
     _clip->Sample(GetTransform(), _time);
+}
+
+namespace {
+const ComponentRegistration<Animation> REGISTRATION("Animation");
+}  // namespace
+
+void Animation::Describe(Describer<Animation>& describer) {
+    describer.Property("clip", &Animation::Clip, &Animation::SetClip)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Field("speed", &Animation::speed);
 }
 
 }  // namespace ballpoint

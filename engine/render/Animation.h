@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/render/AnimationClip.h"
 
@@ -12,6 +13,9 @@ namespace ballpoint {
 // last pose.
 class Animation final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Animation>& describer);
+
     Animation() = default;
     explicit Animation(std::shared_ptr<AnimationClip> clip) : _clip(std::move(clip)) {}
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/FileAssetRegistration.h"
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 
 namespace ballpoint {
@@ -43,6 +45,35 @@ void AnimationClip::Sample(Transform& root, float time) const {
             case AnimatedProperty::LocalScale: target->SetLocalScale(value); break;
         }
     }
+}
+
+namespace {
+const EnumRegistration<AnimatedProperty> PROPERTY_NAMES("AnimatedProperty",
+                                                        {{"LocalPosition", AnimatedProperty::LocalPosition},
+                                                         {"LocalEulerAngles", AnimatedProperty::LocalEulerAngles},
+                                                         {"LocalScale", AnimatedProperty::LocalScale}});
+const AssetJsonRegistration<AnimationClip> CLIP_FILES("AnimationClip");
+}  // namespace
+
+void AnimationKey::Describe(Describer<AnimationKey>& describer) {
+    describer.Field("time", &AnimationKey::time).Field("value", &AnimationKey::value);
+}
+
+void AnimationTrack::Describe(Describer<AnimationTrack>& describer) {
+    describer.Field("path", &AnimationTrack::path)
+        .Field("property", &AnimationTrack::property)
+        .Field("keys", &AnimationTrack::keys, [](const std::vector<AnimationKey>& keys) {
+            for (std::size_t i = 1; i < keys.size(); ++i) {
+                if (keys[i].time < keys[i - 1].time) return std::string("keys must be in time order");
+            }
+            return std::string();
+        });
+}
+
+void AnimationClip::Describe(Describer<AnimationClip>& describer) {
+    describer.Field("name", &AnimationClip::name)
+        .Field("loop", &AnimationClip::loop)
+        .Field("tracks", &AnimationClip::tracks);
 }
 
 }  // namespace ballpoint

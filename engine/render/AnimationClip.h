@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/math/Vector3.h"
 
 namespace ballpoint {
@@ -14,6 +15,8 @@ enum class AnimatedProperty { LocalPosition, LocalEulerAngles, LocalScale };
 struct AnimationKey {
     float time = 0.0f;
     Vector3 value;
+
+    static void Describe(Describer<AnimationKey>& describer);
 };
 
 // Keys for one property of one transform, found from the animated object by a child path
@@ -25,6 +28,8 @@ struct AnimationTrack {
     std::vector<AnimationKey> keys;  // in time order
 
     Vector3 Evaluate(float time) const;
+
+    static void Describe(Describer<AnimationTrack>& describer);
 };
 
 // A short authored animation of transforms, such as the drawing hint.
@@ -38,6 +43,9 @@ struct AnimationClip {
     // Poses the transforms below root as at `time` (wrapped into the clip when it loops). Tracks
     // whose path leads nowhere are skipped.
     void Sample(Transform& root, float time) const;
+
+    // Authored as a JSON asset {"type": "AnimationClip", "fields": {...}}.
+    static void Describe(Describer<AnimationClip>& describer);
 };
 
 }  // namespace ballpoint

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Log.h"
 
 namespace ballpoint {
@@ -59,6 +60,14 @@ void Animator::SetLayerWeight(int layer, float weight) {
 float Animator::GetLayerWeight(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return 0.0f;
     return _weights[static_cast<std::size_t>(layer)];
+}
+
+namespace {
+const ComponentRegistration<Animator> REGISTRATION("Animator");
+}  // namespace
+
+void Animator::Describe(Describer<Animator>& describer) {
+    describer.Property("controller", &Animator::Controller, &Animator::SetController);
 }
 
 }  // namespace ballpoint

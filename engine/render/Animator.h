@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/render/AnimatorController.h"
 
@@ -15,6 +16,9 @@ namespace ballpoint {
 // indices outside the controller's layers are ignored.
 class Animator final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Animator>& describer);
+
     Animator() = default;
     explicit Animator(std::shared_ptr<AnimatorController> controller) { SetController(std::move(controller)); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
 
@@ -48,6 +49,25 @@ Ray Camera::ViewportPointToRay(Vector2 viewport, float aspect) const {
     const Vector3 local{(viewport.x * 2.0f - 1.0f) * halfHeight * aspect, (viewport.y * 2.0f - 1.0f) * halfHeight, 1.0f};
     const Transform& transform = GetTransform();
     return Ray(transform.Position(), transform.Rotation() * local);
+}
+
+namespace {
+const ComponentRegistration<Camera> REGISTRATION("Camera");
+const EnumRegistration<CameraClearMode> CLEAR_MODE_NAMES("CameraClearMode", {{"SolidColor", CameraClearMode::SolidColor},
+                                                                             {"DepthOnly", CameraClearMode::DepthOnly},
+                                                                             {"Nothing", CameraClearMode::Nothing}});
+
+std::string Positive(const float& value) { return value > 0.0f ? std::string() : std::string("must be above 0"); }
+}  // namespace
+
+void Camera::Describe(Describer<Camera>& describer) {
+    describer.Field("fieldOfView", &Camera::fieldOfView, &Positive)
+        .Field("nearClipPlane", &Camera::nearClipPlane, &Positive)
+        .Field("farClipPlane", &Camera::farClipPlane, &Positive)
+        .Field("clearMode", &Camera::clearMode)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .LayerMaskField("cullingMask", &Camera::cullingMask)
+        .Field("depth", &Camera::depth);
 }
 
 }  // namespace ballpoint

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Color.h"
@@ -21,6 +22,9 @@ enum class CameraClearMode { SolidColor, DepthOnly, Nothing };
 // each into the same image, so a depth-only camera with a higher depth draws over the others.
 class Camera final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Camera>& describer);
+
     Camera() = default;
     ~Camera() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 
 namespace ballpoint {
@@ -10,6 +11,9 @@ namespace ballpoint {
 // from the farthest to the nearest. A canvas inside another canvas belongs to the outer one.
 class Canvas final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Canvas>& describer);
+
     Canvas() = default;
     ~Canvas() override;
 

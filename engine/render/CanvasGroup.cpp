@@ -1,5 +1,6 @@
 #include "engine/render/CanvasGroup.h"
 
+#include "engine/content/Registration.h"
 #include "engine/math/Mathf.h"
 
 namespace ballpoint {
@@ -14,6 +15,21 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
         }
     }
     return result;
+}
+
+namespace {
+const ComponentRegistration<CanvasGroup> REGISTRATION("CanvasGroup");
+}  // namespace
+
+void CanvasGroup::Describe(Describer<CanvasGroup>& describer) {
+    describer
+        .Field("alpha", &CanvasGroup::alpha,
+               [](const float& value) {
+                   return value >= 0.0f && value <= 1.0f ? std::string() : std::string("must lie in 0..1");
+               })
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace ballpoint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 
 namespace ballpoint {
@@ -8,6 +9,9 @@ namespace ballpoint {
 // alphas of all enabled canvas groups above them, up to and including one that ignores its parents.
 class CanvasGroup final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<CanvasGroup>& describer);
+
     CanvasGroup() = default;
 
     float alpha = 1.0f;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/render/Rect.h"
@@ -18,6 +19,9 @@ enum class GraphicKind { Image, Text };
 // graphic outside any canvas is drawn as a canvas of its own.
 class Graphic : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Graphic>& describer);
+
     ~Graphic() override;
 
     Color color = Color::White();

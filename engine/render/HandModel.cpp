@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
@@ -140,6 +141,16 @@ void HandModel::OnAfterEveryFrame() {
     Apply(CurlsFor(animator->GetFloat("Flex"), animator->GetInteger("Pose"), animator->GetLayerWeight(0), thumb,
                    animator->GetLayerWeight(2)),
           thumb);
+}
+
+namespace {
+const ComponentRegistration<HandModel> REGISTRATION("HandModel");
+const EnumRegistration<HandModelSide> SIDE_NAMES("HandModelSide",
+                                                 {{"Left", HandModelSide::Left}, {"Right", HandModelSide::Right}});
+}  // namespace
+
+void HandModel::Describe(Describer<HandModel>& describer) {
+    describer.Field("side", &HandModel::side).Field("skinColor", &HandModel::skinColor);
 }
 
 }  // namespace ballpoint

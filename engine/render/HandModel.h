@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -25,6 +26,9 @@ enum class HandModelSide { Left, Right };
 //   layer 1's weight lifts the thumb off the grip, layer 2's straightens the index finger.
 class HandModel final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<HandModel>& describer);
+
     enum Finger { THUMB = 0, INDEX = 1, MIDDLE = 2, RING = 3, PINKY = 4, FINGER_COUNT = 5 };
     static constexpr int SEGMENTS = 3;
     using Curls = std::array<float, FINGER_COUNT>;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/render/Graphic.h"
 
 namespace ballpoint {
@@ -11,6 +12,9 @@ class Texture;
 // A filled rectangle of one colour, optionally showing a texture stretched over it.
 class Image final : public Graphic {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Image>& describer);
+
     Image() = default;
 
     std::shared_ptr<Texture> texture;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -111,6 +112,22 @@ void LineRenderer::BuildMesh(Mesh& mesh, Vector3 cameraPosition) const {
     mesh.SetVertices(std::move(vertices));
     mesh.SetColors(std::move(colors));
     mesh.SetTriangles(std::move(triangles));
+}
+
+namespace {
+const ComponentRegistration<LineRenderer> REGISTRATION("LineRenderer");
+}  // namespace
+
+void LineRenderer::Describe(Describer<LineRenderer>& describer) {
+    describer.Base<Renderer>()
+        .Property("positions", &LineRenderer::Positions, &LineRenderer::SetPositions)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("numCapVertices", &LineRenderer::numCapVertices,
+               [](const int& count) { return count < 0 ? std::string("must not be negative") : std::string(); });
 }
 
 }  // namespace ballpoint

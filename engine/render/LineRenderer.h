@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,9 @@ class Mesh;
 // default transparent unlit one; the line colours multiply the material's colour.
 class LineRenderer final : public Renderer {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<LineRenderer>& describer);
+
     LineRenderer() = default;
 
     int PositionCount() const { return static_cast<int>(_positions.size()); }

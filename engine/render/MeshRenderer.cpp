@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +25,24 @@ Bounds MeshRenderer::WorldBounds() const {
                        std::abs(world(row, 2)) * local.extents.z;
     }
     return Bounds{center, extents};
+}
+
+namespace {
+const ComponentRegistration<MeshRenderer> REGISTRATION("MeshRenderer");
+}  // namespace
+
+void MeshRenderer::Describe(Describer<MeshRenderer>& describer) {
+    describer.Base<Renderer>()
+        .Property("mesh", &MeshRenderer::GetMesh, &MeshRenderer::SetMesh)
+        .Property("color", &MeshRenderer::AuthoredColor, &MeshRenderer::SetAuthoredColor);
+}
+
+Color MeshRenderer::AuthoredColor() const { return SharedMaterial()->MainColor(); }
+
+void MeshRenderer::SetAuthoredColor(Color color) {
+    // Reading a scene sets every field it names; an unchanged colour must not cost an instance.
+    if (AuthoredColor() == color) return;
+    GetMaterial().SetMainColor(color);
 }
 
 }  // namespace ballpoint

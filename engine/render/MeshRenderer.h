@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/content/Describer.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace ballpoint {
@@ -12,6 +14,9 @@ class Mesh;
 // instanced batch, whatever their colours.
 class MeshRenderer final : public Renderer {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<MeshRenderer>& describer);
+
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr);
 
@@ -22,6 +27,11 @@ public:
     RendererKind Kind() const override { return RendererKind::Mesh; }
 
 private:
+    // "color" in content files: the drawn colour of the material, written to this renderer's own
+    // instance so that renderers sharing the material keep theirs.
+    Color AuthoredColor() const;
+    void SetAuthoredColor(Color color);
+
     std::shared_ptr<Mesh> _mesh;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/RectTransform.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 
 namespace ballpoint {
@@ -58,5 +59,17 @@ void RectTransform::ApplyLayout() {
 }
 
 Rect RectTransform::DefaultRect() { return Rect{{-50.0f, -50.0f}, {100.0f, 100.0f}}; }
+
+namespace {
+const ComponentRegistration<RectTransform> REGISTRATION("RectTransform");
+}  // namespace
+
+void RectTransform::Describe(Describer<RectTransform>& describer) {
+    describer.Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+        .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition);
+}
 
 }  // namespace ballpoint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Rect.h"
@@ -14,6 +15,9 @@ namespace ballpoint {
 // RectTransform (a canvas's root) keeps the local position it was given.
 class RectTransform final : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<RectTransform>& describer);
+
     RectTransform() = default;
 
     Vector2 AnchorMin() const { return _anchorMin; }

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/content/Registration.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderWorld.h"
 
@@ -30,5 +31,14 @@ Material& Renderer::GetMaterial() {
 void Renderer::OnEnabled() { RenderWorld::Current().Add(*this); }
 
 void Renderer::OnDisabled() { RenderWorld::Current().Remove(*this); }
+
+namespace {
+// Abstract: described only as the base of the mesh and line renderers.
+const ComponentRegistration<Renderer> REGISTRATION("Renderer");
+}  // namespace
+
+void Renderer::Describe(Describer<Renderer>& describer) {
+    describer.Property("material", &Renderer::SharedMaterial, &Renderer::SetSharedMaterial);
+}
 
 }  // namespace ballpoint

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 
@@ -17,6 +18,9 @@ enum class RendererKind { Mesh, Line };
 // scene object's layer.
 class Renderer : public Component {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<Renderer>& describer);
+
     ~Renderer() override;
 
     // The material as assigned (possibly shared with other renderers); the default lit material

@@ -3,6 +3,7 @@
 #include <bit>
 #include <functional>
 
+#include "engine/content/Registration.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/TextLayout.h"
@@ -58,6 +59,27 @@ void TextLabel::Rebuild() {
     _builtKey = key;
     _builtText = _text;
     _built = true;
+}
+
+namespace {
+const ComponentRegistration<TextLabel> REGISTRATION("TextLabel");
+const EnumRegistration<TextAlignment> ALIGNMENT_NAMES(
+    "TextAlignment", {{"TopLeft", TextAlignment::TopLeft}, {"Top", TextAlignment::Top},
+                      {"TopRight", TextAlignment::TopRight}, {"Left", TextAlignment::Left},
+                      {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right},
+                      {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
+                      {"BottomRight", TextAlignment::BottomRight}});
+}  // namespace
+
+void TextLabel::Describe(Describer<TextLabel>& describer) {
+    describer.Base<Graphic>()
+        .Property("text", &TextLabel::Text, &TextLabel::SetText)
+        .Field("fontSize", &TextLabel::fontSize,
+               [](const float& size) { return size > 0.0f ? std::string() : std::string("must be above 0"); })
+        .Field("alignment", &TextLabel::alignment)
+        .Field("wordWrapping", &TextLabel::wordWrapping)
+        .Field("lineSpacing", &TextLabel::lineSpacing)
+        .Property("font", &TextLabel::GetFont, &TextLabel::SetFont);
 }
 
 }  // namespace ballpoint

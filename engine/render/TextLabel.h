@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/Describer.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/TextAlignment.h"
 
@@ -18,6 +19,9 @@ class Mesh;
 // unless given another.
 class TextLabel final : public Graphic {
 public:
+    // Its authored fields, for content files.
+    static void Describe(Describer<TextLabel>& describer);
+
     TextLabel() = default;
     ~TextLabel() override;
 

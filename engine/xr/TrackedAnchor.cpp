@@ -1,10 +1,25 @@
 #include "engine/xr/TrackedAnchor.h"
 
+#include "engine/content/Registration.h"
+
 #include "engine/core/Transform.h"
 #include "engine/xr/XRFrameState.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
+
+namespace {
+const EnumRegistration<XRNode> XR_NODE("XRNode", {{"Head", XRNode::Head},
+                                                 {"LeftController", XRNode::LeftController},
+                                                 {"RightController", XRNode::RightController}});
+const ComponentRegistration<TrackedAnchor> REGISTRATION("TrackedAnchor");
+}  // namespace
+
+void TrackedAnchor::Describe(Describer<TrackedAnchor>& describer) {
+    describer.Field("node", &TrackedAnchor::node)
+        .Field("applyPosition", &TrackedAnchor::applyPosition)
+        .Field("applyRotation", &TrackedAnchor::applyRotation);
+}
 
 TrackedAnchor::~TrackedAnchor() { XRModule::RemovePoseTarget(*this); }
 

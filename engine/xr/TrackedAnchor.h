@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/xr/XRNode.h"
 #include "engine/xr/XRPoseTarget.h"
@@ -12,6 +13,8 @@ namespace ballpoint {
 // is missing, or does not report a pose, the object stays where it was.
 class TrackedAnchor final : public Component, public XRPoseTarget {
 public:
+    static void Describe(Describer<TrackedAnchor>& describer);
+
     ~TrackedAnchor() override;
 
     XRNode node = XRNode::Head;

@@ -244,7 +244,10 @@ TEST(LevelManagerTest, FinishStoresTheCompletionAndReportsByTheLevelsFlags) {
         LevelTable& t = game.Table();
         t.level->paintingCapacity = 24.5f;
         t.level->ToggleStart();
+        std::vector<int> reported;
+        Subscription finished = LevelManager::onLevelFinished.Subscribe([&](int score) { reported.push_back(score); });
         t.level->FinishLevel();
+        EXPECT_EQ(reported, std::vector<int>{LevelManager::ComputeScore(24.5f, t.ball->ballSpeed)});
         EXPECT_TRUE(t.level->levelCompleted);
         EXPECT_FALSE(t.level->levelStarted);
         EXPECT_TRUE(t.ballBody->IsKinematic());

@@ -226,3 +226,33 @@ TEST(OffscreenPixelTest, ScreenshotWritesTheFrameAsAnOpaquePng) {
 
 }  // namespace
 }  // namespace ballpoint
+
+namespace ballpoint {
+namespace {
+
+// Our axes are left-handed: looking along +z, +x is on the right and +y at the top of the image.
+TEST(OffscreenPixelTest, WorldRightIsImageRightAndWorldUpIsImageTop) {
+    TestWorld world;
+    BALLPOINT_OFFSCREEN_OR_SKIP(module, world, SIZE, SIZE);
+    SpawnCamera({0, 0, -3}, {0, 0, 0}, Color::Blue());
+    SpawnShape(PrimitiveType::Cube, {0.8f, 0, 0}, Color::Red()).GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    SpawnShape(PrimitiveType::Cube, {0, 0.8f, 0}, Color::Green()).GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    world.Step();
+
+    auto frame = module->ReadPixels();
+    ASSERT_TRUE(frame.Ok());
+    // Row 0 of a read frame is the bottom.
+    int redX = -1, greenY = -1;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const Color pixel = frame.Value()->GetPixel(x, y);
+            if (pixel.r > 0.5f && pixel.g < 0.5f) redX = x;
+            if (pixel.g > 0.5f && pixel.r < 0.5f) greenY = y;
+        }
+    }
+    EXPECT_GT(redX, SIZE / 2);
+    EXPECT_GT(greenY, SIZE / 2);
+}
+
+}  // namespace
+}  // namespace ballpoint

@@ -1,0 +1,91 @@
+#include "tests/integration/Level1Script.h"
+
+#include "engine/math/Quaternion.h"
+
+#include "engine/xr/SimulatedBackend.h"
+#include "engine/xr/XRUsage.h"
+
+namespace ballpoint {
+
+namespace {
+
+constexpr int SECOND = 72;
+const Vector3 REST{0.3f, 1.0f, 0.1f};
+// The world places of the buttons in the Level1 scene (table and result panel).
+const Vector3 START_BUTTON{0.38f, 0.81f, 0.27f};
+const Vector3 NEXT_BUTTON{0.1f, 1.2f, 1.0f};
+const Vector3 MENU_LEVEL_BUTTON{0.2f, 1.3f, 0.8f};
+// The logo lets the menu in after six seconds at the least.
+constexpr int BOOT_WAIT = 8 * SECOND;
+const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
+
+}  // namespace
+
+Level1Script::Level1Script(Start start) : _tip(REST) {
+    if (start == Start::AtBoot) {
+        Hold(BOOT_WAIT, 0);
+        MoveTo(MENU_LEVEL_BUTTON - Vector3{0, 0, 0.1f}, 40, 0);
+        MoveTo(MENU_LEVEL_BUTTON, 15, 0);
+        Hold(20, 0);
+        MoveTo(REST, 40, 0);
+        // The button's delay, the fade and the one-second load.
+        Hold(2 * SECOND, 0);
+    }
+    Hold(SECOND, 0);
+    for (float x : STROKE_XS) {
+        MoveTo({x, 0.90f, 0.53f}, 30, 0);
+        Hold(3, 0);
+        Hold(3, 1);
+        MoveTo({x, 0.835f, 0.80f}, 90, 1);
+        Hold(3, 0);
+        MoveTo({x, 0.98f, 0.80f}, 15, 0);
+    }
+    MoveTo(START_BUTTON + Vector3{0, 0.14f, 0}, 40, 0);
+    MoveTo(START_BUTTON + Vector3{0, 0.005f, 0}, 20, 0);
+    _startPress = FrameCount();
+    Hold(20, 0);
+    MoveTo(START_BUTTON + Vector3{0, 0.14f, 0}, 20, 0);
+    // Each change of the stick is one push.
+    Hold(1, 0, {0, 0.5f});
+    Hold(1, 0, {0, 0.51f});
+    Hold(1, 0);
+    Hold(7 * SECOND, 0);
+    _counted = FrameCount();
+    MoveTo(NEXT_BUTTON - Vector3{0, 0, 0.1f}, 40, 0);
+    MoveTo(NEXT_BUTTON, 15, 0);
+    _nextPress = FrameCount();
+    Hold(20, 0);
+    MoveTo(NEXT_BUTTON - Vector3{0, 0, 0.1f}, 15, 0);
+    Hold(2 * SECOND, 0);
+}
+
+void Level1Script::MoveTo(Vector3 tip, int frames, float trigger) {
+    const Vector3 from = _tip;
+    for (int i = 1; i <= frames; ++i) {
+        _frames.push_back({Vector3::Lerp(from, tip, static_cast<float>(i) / static_cast<float>(frames)), trigger, {}});
+    }
+    _tip = tip;
+}
+
+void Level1Script::Hold(int frames, float trigger, Vector2 stick) {
+    for (int i = 0; i < frames; ++i) _frames.push_back({_tip, trigger, stick});
+}
+
+void Level1Script::Apply(SimulatedBackend& backend, int frame) {
+    if (frame == 0) {
+        const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
+        backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
+        // Looking down at the course, with the result panel still in view.
+        backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
+        const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
+        backend.Device(left).Set(XRUsage::DevicePosition, LEFT_HAND_AWAY);
+        _right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    }
+    const Frame& step = _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
+    XRDeviceState& right = backend.Device(_right);
+    right.Set(XRUsage::DevicePosition, step.tip - Vector3{0, 0, TIP_OFFSET_Z});
+    right.Set(XRUsage::Trigger, step.trigger);
+    right.Set(XRUsage::Primary2DAxis, step.stick);
+}
+
+}  // namespace ballpoint

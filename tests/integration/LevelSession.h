@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xr/XRBackend.h"
+#include "tests/support/TestWorld.h"
+
+namespace ballpoint {
+
+class SimulatedBackend;
+class XRModule;
+
+// A game as the executable runs it, minus pixels and sound: the repository's content, physics, the
+// null renderer, XR input from the given backend, at the replay rate of 72 frames a second. Every
+// scene load is noted with the game time it happened at.
+class LevelSession {
+public:
+    static constexpr float FRAME_TIME = 1.0f / 72.0f;
+
+    explicit LevelSession(std::unique_ptr<XRBackend> backend);
+    ~LevelSession();
+
+    static std::filesystem::path SourceDir();
+    static std::filesystem::path ContentDir() { return SourceDir() / "content"; }
+    static std::filesystem::path ReplayPath() { return ContentDir() / "replays" / "Level1.input"; }
+
+    TestWorld& World() { return *_world; }
+    XRModule& Xr() { return *_xr; }
+    // Loads a scene now, replacing the loaded ones; false (with the reason logged) on failure.
+    bool Load(const std::string& sceneName);
+
+    struct SceneLoad {
+        std::string name;
+        double gameTime;
+    };
+    const std::vector<SceneLoad>& Loads() const { return _loads; }
+
+private:
+    std::unique_ptr<TestWorld> _world;
+    XRModule* _xr = nullptr;
+    std::vector<SceneLoad> _loads;
+    std::unique_ptr<struct SessionSubscription> _subscription;
+};
+
+}  // namespace ballpoint
