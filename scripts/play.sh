@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Arguments go to the game (see --help).
+# Without arguments and without a display, it plays the recorded solution of Level1 headless from the
+# boot scene, prints each scene load and the score, and writes screenshots of the drawing and the result.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
-args=("$@")
-if [[ ${#args[@]} -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  # No display: a short headless run at a fixed frame time.
-  args=(--headless --frames 720 --fixed-dt 0.013888889)
+game="$root/build/app/ballpoint"
+if [[ $# -gt 0 || -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  exec "$game" "$@"
 fi
-exec "$root/build/app/ballpoint" "${args[@]}"
+demo="$root/build/demo"
+rm -rf "$demo"
+mkdir -p "$demo"
+# Frame 1399: the fingertip on START with the bridge drawn; frame 1990: the result panel after its count-up.
+exec "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
+  --screenshot-at "1399=$demo/drawing.png" --screenshot-at "1990=$demo/result.png"
