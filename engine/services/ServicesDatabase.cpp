@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "engine/services/ServicesStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 namespace ballpoint {
 
@@ -121,17 +121,17 @@ Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::Open(const std::stri
 
 Result<void> ServicesDatabase::PrepareSchema() {
     // The journal mode answers a row; it must be read, not only run.
-    ServicesStatement journal(_database, "PRAGMA journal_mode = WAL");
+    SqliteStatement journal(_database, "PRAGMA journal_mode = WAL");
     if (!journal.IsValid() || journal.Step() != SQLITE_ROW) return Failure("set up", sqlite3_errmsg(_database));
-    journal = ServicesStatement();
+    journal = SqliteStatement();
     if (Result<void> done = Execute("PRAGMA synchronous = NORMAL"); !done) return done;
 
     Transaction transaction(_database);
     if (!transaction.Begin(true)) return Failure("set up", sqlite3_errmsg(_database));
-    ServicesStatement version(_database, "PRAGMA user_version");
+    SqliteStatement version(_database, "PRAGMA user_version");
     if (!version.IsValid() || version.Step() != SQLITE_ROW) return Failure("read", sqlite3_errmsg(_database));
     const std::int64_t found = version.ColumnInt(0);
-    version = ServicesStatement();
+    version = SqliteStatement();
     if (found == SCHEMA_VERSION) return {};
     if (found != 0) {
         return Failure("read", "it has layout version " + std::to_string(found) + ", this build knows " +
@@ -146,9 +146,9 @@ Result<void> ServicesDatabase::PrepareSchema() {
 }
 
 Result<void> ServicesDatabase::Execute(std::string_view sql) {
-    ServicesStatement statement(_database, sql);
+    SqliteStatement statement(_database, sql);
     if (!statement.IsValid()) return Failure("prepare", statement.ErrorMessage());
-    if (!statement.Run()) return Failure("write", statement.ErrorMessage());
+    if (statement.Run() != SQLITE_DONE) return Failure("write", statement.ErrorMessage());
     return {};
 }
 
@@ -157,7 +157,7 @@ Error ServicesDatabase::Failure(const std::string& what, const std::string& reas
 }
 
 Result<std::optional<ServicesUser>> ServicesDatabase::FindLocalUser() {
-    ServicesStatement select(_database,
+    SqliteStatement select(_database,
                              "SELECT u.id, u.display_name FROM local_user AS l JOIN users AS u ON u.id = l.user_id");
     if (!select.IsValid()) return Failure("read", select.ErrorMessage());
     const int code = select.Step();
@@ -176,40 +176,40 @@ Result<ServicesUser> ServicesDatabase::LocalUser(std::string_view displayNameWhe
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     std::uniform_int_distribution<std::int64_t> ids(1, std::numeric_limits<std::int64_t>::max());
-    ServicesStatement insert(_database, "INSERT OR IGNORE INTO users (id, display_name) VALUES (?1, ?2)");
+    SqliteStatement insert(_database, "INSERT OR IGNORE INTO users (id, display_name) VALUES (?1, ?2)");
     if (!insert.IsValid()) return Failure("write", insert.ErrorMessage());
     ServicesUser user{0, std::string(displayNameWhenNew)};
     while (user.id == 0) {
         const std::int64_t candidate = ids(random);
         insert.BindInt(1, candidate);
         insert.BindText(2, user.displayName);
-        if (!insert.Run()) return Failure("write", insert.ErrorMessage());
+        if (insert.Run() != SQLITE_DONE) return Failure("write", insert.ErrorMessage());
         if (sqlite3_changes(_database) == 1) user.id = Loaded(candidate);
     }
-    ServicesStatement mark(_database, "INSERT INTO local_user (slot, user_id) VALUES (0, ?1)");
+    SqliteStatement mark(_database, "INSERT INTO local_user (slot, user_id) VALUES (0, ?1)");
     mark.BindInt(1, Stored(user.id));
-    if (!mark.Run()) return Failure("write", mark.ErrorMessage());
+    if (mark.Run() != SQLITE_DONE) return Failure("write", mark.ErrorMessage());
     if (!transaction.Commit()) return Failure("write", sqlite3_errmsg(_database));
     return user;
 }
 
 Result<void> ServicesDatabase::AddUser(const ServicesUser& user) {
-    ServicesStatement upsert(_database,
+    SqliteStatement upsert(_database,
                              "INSERT INTO users (id, display_name) VALUES (?1, ?2) "
                              "ON CONFLICT (id) DO UPDATE SET display_name = excluded.display_name");
     if (!upsert.IsValid()) return Failure("write", upsert.ErrorMessage());
     upsert.BindInt(1, Stored(user.id));
     upsert.BindText(2, user.displayName);
-    if (!upsert.Run()) return Failure("write", upsert.ErrorMessage());
+    if (upsert.Run() != SQLITE_DONE) return Failure("write", upsert.ErrorMessage());
     return {};
 }
 
 Result<void> ServicesDatabase::AddFriend(std::uint64_t userId, std::uint64_t friendId) {
-    ServicesStatement insert(_database, "INSERT OR IGNORE INTO friends (user_id, friend_id) VALUES (?1, ?2)");
+    SqliteStatement insert(_database, "INSERT OR IGNORE INTO friends (user_id, friend_id) VALUES (?1, ?2)");
     if (!insert.IsValid()) return Failure("write", insert.ErrorMessage());
     insert.BindInt(1, Stored(userId));
     insert.BindInt(2, Stored(friendId));
-    if (!insert.Run()) return Failure("write", insert.ErrorMessage());
+    if (insert.Run() != SQLITE_DONE) return Failure("write", insert.ErrorMessage());
     return {};
 }
 
@@ -219,31 +219,31 @@ Result<void> ServicesDatabase::StoreDefinitions(const ServicesDefinitions& defin
     for (const char* clear : {"DELETE FROM achievement_definitions", "DELETE FROM leaderboard_definitions"}) {
         if (Result<void> done = Execute(clear); !done) return done;
     }
-    ServicesStatement property(_database,
+    SqliteStatement property(_database,
                                "INSERT INTO properties (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-    ServicesStatement achievement(_database,
+    SqliteStatement achievement(_database,
                                   "INSERT INTO achievement_definitions (name, kind, target, position) VALUES (?1, ?2, ?3, ?4)");
-    ServicesStatement leaderboard(_database, "INSERT INTO leaderboard_definitions (name, position) VALUES (?1, ?2)");
+    SqliteStatement leaderboard(_database, "INSERT INTO leaderboard_definitions (name, position) VALUES (?1, ?2)");
     if (!property.IsValid() || !achievement.IsValid() || !leaderboard.IsValid()) {
         return Failure("write", sqlite3_errmsg(_database));
     }
     property.BindText(1, MOBILE_APPLICATION_ID_KEY);
     property.BindText(2, definitions.MobileApplicationId());
-    if (!property.Run()) return Failure("write", property.ErrorMessage());
+    if (property.Run() != SQLITE_DONE) return Failure("write", property.ErrorMessage());
     std::int64_t position = 0;
     for (const AchievementDefinition& definition : definitions.Achievements()) {
         achievement.BindText(1, definition.name);
         achievement.BindInt(2, definition.kind == AchievementKind::Count ? 1 : 0);
         achievement.BindInt(3, definition.target);
         achievement.BindInt(4, position++);
-        if (!achievement.Run()) return Failure("write", achievement.ErrorMessage());
+        if (achievement.Run() != SQLITE_DONE) return Failure("write", achievement.ErrorMessage());
     }
     position = 0;
     for (const std::string& name : definitions.Leaderboards()) {
         leaderboard.BindText(1, name);
         leaderboard.BindInt(2, position++);
-        if (!leaderboard.Run()) return Failure("write", leaderboard.ErrorMessage());
+        if (leaderboard.Run() != SQLITE_DONE) return Failure("write", leaderboard.ErrorMessage());
     }
     if (!transaction.Commit()) return Failure("write", sqlite3_errmsg(_database));
     return {};
@@ -252,10 +252,10 @@ Result<void> ServicesDatabase::StoreDefinitions(const ServicesDefinitions& defin
 Result<ServicesDefinitions> ServicesDatabase::LoadDefinitions() {
     Transaction transaction(_database);
     if (!transaction.Begin(false)) return Failure("read", sqlite3_errmsg(_database));
-    ServicesStatement property(_database, "SELECT value FROM properties WHERE key = ?1");
-    ServicesStatement achievements(_database,
+    SqliteStatement property(_database, "SELECT value FROM properties WHERE key = ?1");
+    SqliteStatement achievements(_database,
                                    "SELECT name, kind, target FROM achievement_definitions ORDER BY position");
-    ServicesStatement leaderboards(_database, "SELECT name FROM leaderboard_definitions ORDER BY position");
+    SqliteStatement leaderboards(_database, "SELECT name FROM leaderboard_definitions ORDER BY position");
     if (!property.IsValid() || !achievements.IsValid() || !leaderboards.IsValid()) {
         return Failure("read", sqlite3_errmsg(_database));
     }
@@ -280,7 +280,7 @@ Result<ServicesDefinitions> ServicesDatabase::LoadDefinitions() {
 
 Result<std::optional<AchievementState>> ServicesDatabase::ReadAchievement(std::uint64_t userId,
                                                                           const AchievementDefinition& definition) {
-    ServicesStatement select(_database,
+    SqliteStatement select(_database,
                              "SELECT unlocked, count, unlock_time FROM achievements WHERE user_id = ?1 AND name = ?2");
     if (!select.IsValid()) return Failure("read", select.ErrorMessage());
     select.BindInt(1, Stored(userId));
@@ -293,7 +293,7 @@ Result<std::optional<AchievementState>> ServicesDatabase::ReadAchievement(std::u
 }
 
 Result<void> ServicesDatabase::StoreAchievement(std::uint64_t userId, const AchievementState& state) {
-    ServicesStatement upsert(_database,
+    SqliteStatement upsert(_database,
                              "INSERT INTO achievements (user_id, name, unlocked, count, unlock_time) "
                              "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (user_id, name) DO UPDATE SET "
                              "unlocked = excluded.unlocked, count = excluded.count, unlock_time = excluded.unlock_time");
@@ -303,7 +303,7 @@ Result<void> ServicesDatabase::StoreAchievement(std::uint64_t userId, const Achi
     upsert.BindInt(3, state.unlocked ? 1 : 0);
     upsert.BindInt(4, state.count);
     upsert.BindInt(5, state.unlockTime);
-    if (!upsert.Run()) return Failure("write", upsert.ErrorMessage());
+    if (upsert.Run() != SQLITE_DONE) return Failure("write", upsert.ErrorMessage());
     return {};
 }
 
@@ -343,7 +343,7 @@ Result<AchievementUpdate> ServicesDatabase::AddCount(std::uint64_t userId, const
 }
 
 Result<std::vector<AchievementState>> ServicesDatabase::Achievements(std::uint64_t userId) {
-    ServicesStatement select(_database,
+    SqliteStatement select(_database,
                              "SELECT d.name, d.kind, d.target, a.unlocked, a.count, a.unlock_time "
                              "FROM achievement_definitions AS d LEFT JOIN achievements AS a "
                              "ON a.name = d.name AND a.user_id = ?1 ORDER BY d.position");
@@ -368,7 +368,7 @@ Result<std::vector<AchievementState>> ServicesDatabase::Achievements(std::uint64
 
 Result<bool> ServicesDatabase::WriteEntry(std::string_view leaderboard, std::uint64_t userId, std::int64_t score,
                                           std::string_view extraData, bool forceUpdate, std::int64_t now) {
-    ServicesStatement upsert(
+    SqliteStatement upsert(
         _database,
         "INSERT INTO leaderboard_entries (leaderboard, user_id, score, extra_data, written_at, sequence) "
         "VALUES (?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(sequence), 0) + 1 FROM leaderboard_entries)) "
@@ -382,7 +382,7 @@ Result<bool> ServicesDatabase::WriteEntry(std::string_view leaderboard, std::uin
     upsert.BindBlob(4, extraData);
     upsert.BindInt(5, now);
     upsert.BindInt(6, forceUpdate ? 1 : 0);
-    if (!upsert.Run()) return Failure("write", upsert.ErrorMessage());
+    if (upsert.Run() != SQLITE_DONE) return Failure("write", upsert.ErrorMessage());
     return sqlite3_changes(_database) == 1;
 }
 
@@ -390,7 +390,7 @@ Result<LeaderboardPage> ServicesDatabase::ReadEntries(std::string_view leaderboa
                                                       LeaderboardFilter filter, LeaderboardStart start) {
     Transaction transaction(_database);  // one snapshot for the three reads
     if (!transaction.Begin(false)) return Failure("read", sqlite3_errmsg(_database));
-    const auto bindVisible = [&](ServicesStatement& statement) {
+    const auto bindVisible = [&](SqliteStatement& statement) {
         statement.BindText(1, leaderboard);
         statement.BindInt(2, filter == LeaderboardFilter::Friends ? 1 : 0);
         statement.BindInt(3, Stored(viewerId));
@@ -398,7 +398,7 @@ Result<LeaderboardPage> ServicesDatabase::ReadEntries(std::string_view leaderboa
 
     LeaderboardPage page;
     page.leaderboardName = std::string(leaderboard);
-    ServicesStatement total(_database, std::string(VISIBLE_ENTRIES) + "SELECT COUNT(*) FROM visible");
+    SqliteStatement total(_database, std::string(VISIBLE_ENTRIES) + "SELECT COUNT(*) FROM visible");
     if (!total.IsValid()) return Failure("read", total.ErrorMessage());
     bindVisible(total);
     if (total.Step() != SQLITE_ROW) return Failure("read", total.ErrorMessage());
@@ -406,7 +406,7 @@ Result<LeaderboardPage> ServicesDatabase::ReadEntries(std::string_view leaderboa
 
     std::int64_t offset = 0;
     if (start == LeaderboardStart::AroundUser) {
-        ServicesStatement position(_database, std::string(VISIBLE_ENTRIES) +
+        SqliteStatement position(_database, std::string(VISIBLE_ENTRIES) +
                                                   "SELECT (SELECT COUNT(*) FROM visible AS v WHERE v.rank < me.rank) "
                                                   "FROM visible AS me WHERE me.user_id = ?3");
         if (!position.IsValid()) return Failure("read", position.ErrorMessage());
@@ -418,7 +418,7 @@ Result<LeaderboardPage> ServicesDatabase::ReadEntries(std::string_view leaderboa
                                                                   page.totalCount - count));
     }
 
-    ServicesStatement rows(_database, std::string(VISIBLE_ENTRIES) +
+    SqliteStatement rows(_database, std::string(VISIBLE_ENTRIES) +
                                           "SELECT user_id, display_name, score, extra_data, written_at, rank "
                                           "FROM visible ORDER BY rank LIMIT ?4 OFFSET ?5");
     if (!rows.IsValid()) return Failure("read", rows.ErrorMessage());

@@ -2,8 +2,8 @@
 
 #include "engine/core/Result.h"
 #include "engine/settings/SettingsValue.h"
-#include "engine/settings/SqliteConnection.h"
-#include "engine/settings/SqliteStatement.h"
+#include "engine/sqlite/SqliteConnection.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <filesystem>
 #include <memory>

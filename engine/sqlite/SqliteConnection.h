@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/settings/SqliteStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <filesystem>
 #include <string>

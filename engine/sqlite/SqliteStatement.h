@@ -15,6 +15,8 @@ class SqliteStatement {
 public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* database, sqlite3_stmt* statement);
+    // Prepares `sql` on `database`; IsValid() is false and ErrorMessage() says why on failure.
+    SqliteStatement(sqlite3* database, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&& other) noexcept;
@@ -27,6 +29,7 @@ public:
     void BindInt(int index, std::int64_t value);
     void BindDouble(int index, double value);
     void BindText(int index, std::string_view value);
+    void BindBlob(int index, std::string_view bytes);
     void BindNull(int index);
 
     // SQLITE_ROW, SQLITE_DONE or an error code; on error ErrorMessage() says why.
@@ -39,7 +42,9 @@ public:
     int ColumnType(int column) const;
     std::int64_t ColumnInt(int column) const;
     double ColumnDouble(int column) const;
+    // Blobs too: the bytes are read as they are.
     std::string ColumnText(int column) const;
+    bool ColumnIsNull(int column) const;
 
     const std::string& ErrorMessage() const { return _errorMessage; }
 

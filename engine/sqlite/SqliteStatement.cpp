@@ -1,4 +1,4 @@
-#include "engine/settings/SqliteStatement.h"
+#include "engine/sqlite/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -8,6 +8,15 @@ namespace ballpoint {
 
 SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement)
     : _database(database), _statement(statement) {}
+
+SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : _database(database) {
+    const int code = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr);
+    if (code != SQLITE_OK) {
+        _errorMessage = sqlite3_errmsg(database);
+        sqlite3_finalize(_statement);
+        _statement = nullptr;
+    }
+}
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(_statement); }
 
@@ -36,6 +45,10 @@ void SqliteStatement::BindText(int index, std::string_view value) {
     // A null pointer would bind NULL, so an empty text needs a real (empty) buffer.
     sqlite3_bind_text64(_statement, index, value.empty() ? "" : value.data(), value.size(), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
+}
+
+void SqliteStatement::BindBlob(int index, std::string_view bytes) {
+    sqlite3_bind_blob64(_statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
 }
 
 void SqliteStatement::BindNull(int index) { sqlite3_bind_null(_statement, index); }
@@ -67,9 +80,11 @@ std::int64_t SqliteStatement::ColumnInt(int column) const {
 double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(_statement, column); }
 
 std::string SqliteStatement::ColumnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+    const void* bytes = sqlite3_column_blob(_statement, column);
     const int size = sqlite3_column_bytes(_statement, column);
-    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
+
+bool SqliteStatement::ColumnIsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
 
 }  // namespace ballpoint
