@@ -56,14 +56,14 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
         } else if (argument == "--screenshot-at") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
-            const std::string& spec = text.Value();
-            const std::size_t equals = spec.find('=');
-            if (equals == std::string::npos || equals + 1 == spec.size()) {
-                return Error{"--screenshot-at expects FRAME=PATH, got '" + spec + "'"};
+            const std::string& request = text.Value();
+            const std::size_t equals = request.find('=');
+            if (equals == std::string::npos || equals + 1 == request.size()) {
+                return Error{"--screenshot-at expects FRAME=PATH, got '" + request + "'"};
             }
-            auto frame = ParseNumber<long>(argument, spec.substr(0, equals));
-            if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + spec + "'"};
-            options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), spec.substr(equals + 1)});
+            auto frame = ParseNumber<long>(argument, request.substr(0, equals));
+            if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + request + "'"};
+            options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), request.substr(equals + 1)});
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--check-content") {
