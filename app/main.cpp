@@ -9,8 +9,9 @@
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
-#include "engine/core/Engine.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentModule.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
@@ -20,7 +21,6 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
-#include "engine/content/ContentModule.h"
 
 using namespace ballpoint;
 
