@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +12,7 @@
 #include "engine/services/ServicesWorker.h"
 #include "tests/engine/services/ScratchFolder.h"
 #include "tests/engine/services/TestDefinitions.h"
+#include "tests/support/KilledChild.h"
 
 namespace ballpoint {
 namespace {
@@ -71,28 +69,16 @@ TEST(ServicesCrash, KilledWhileWritingKeepsEveryFinishedRound) {
     for (const int maxDelay : {0, 10, 40, 120}) {
         const int delay = std::uniform_int_distribution<int>(0, maxDelay)(random);
         SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            PlayUntilKilled(folder.Path(), pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
+        KilledChild child([&folder](int reportPipe) { PlayUntilKilled(folder.Path(), reportPipe); });
+        ASSERT_TRUE(child.Started());
         std::int64_t reported = 0;
-        pollfd ready{pipeEnds[0], POLLIN, 0};
-        const bool started = poll(&ready, 1, 30000) == 1 && read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;
+        const bool started = child.ReadReport(&reported, sizeof reported);
         if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = child.Kill();
         // Everything the child reported before it died.
-        std::int64_t round = 0;
-        while (read(pipeEnds[0], &round, sizeof round) == sizeof round) reported = round;
-        close(pipeEnds[0]);
+        for (std::int64_t round = 0; child.ReadReport(&round, sizeof round, std::chrono::milliseconds(0));) reported = round;
         ASSERT_TRUE(started) << "the child did not start";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed, status " << status;
+        ASSERT_TRUE(killed) << "the child ended before it was killed";
 
         EXPECT_EQ(IntegrityOf(folder.Path() / ServicesDatabase::FILE_NAME), "ok");
         auto database = ServicesDatabase::OpenExisting(folder.Path());

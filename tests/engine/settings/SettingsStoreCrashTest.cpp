@@ -3,12 +3,10 @@
 #include "engine/core/Log.h"
 #include "tests/engine/settings/OpenStore.h"
 #include "tests/engine/settings/TemporaryFolder.h"
+#include "tests/support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,29 +79,18 @@ TEST(SettingsStoreCrash, KilledWhileFlushingLeavesTheLastWholeFlush) {
     for (const int maxDelay : maxDelays) {
         const int delay = std::uniform_int_distribution<int>(0, maxDelay)(random);
         SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            WriteGenerations(folder.Path(), pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
+        KilledChild child([&folder](int readyPipe) { WriteGenerations(folder.Path(), readyPipe); });
+        ASSERT_TRUE(child.Started());
         const bool lastRun = maxDelay == maxDelays[std::size(maxDelays) - 1];
         bool confirmed = true;
         for (int flushes = 0; flushes < (lastRun ? 2 : 1) && confirmed; ++flushes) {
-            pollfd ready{pipeEnds[0], POLLIN, 0};
             char started = 0;
-            confirmed = poll(&ready, 1, 60000) == 1 && read(pipeEnds[0], &started, 1) == 1;
+            confirmed = child.ReadReport(&started, 1);
         }
-        close(pipeEnds[0]);
         if (confirmed) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = child.Kill();
         ASSERT_TRUE(confirmed) << "the writer did not start";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
+        ASSERT_TRUE(killed) << "the writer ended before it was killed";
 
         const LogCapture log;
         const auto store = OpenStore(folder.Path());
