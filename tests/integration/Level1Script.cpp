@@ -80,6 +80,9 @@ void Level1Script::Apply(SimulatedBackend& backend, int frame) {
         const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
         backend.Device(left).Set(XRUsage::DevicePosition, LEFT_HAND_AWAY);
         _right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+        // As a headset runtime offers one; the rig sets its tracking origin through it at every load.
+        backend.AddInputSubsystem("Oculus Input", TrackingOriginModeBit(TrackingOriginMode::Device) |
+                                                      TrackingOriginModeBit(TrackingOriginMode::Floor));
     }
     const Frame& step = _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
     XRDeviceState& right = backend.Device(_right);
