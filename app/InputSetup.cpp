@@ -10,6 +10,12 @@
 
 namespace ballpoint {
 
+namespace {
+
+constexpr float STANDING_PITCH = 30;
+
+}  // namespace
+
 Result<std::unique_ptr<ReplayBackend>> OpenRequestedReplay(const LaunchOptions& options) {
     if (!options.replayInput) return std::unique_ptr<ReplayBackend>();
     return XRLaunch::OpenReplay(*options.replayInput);
@@ -51,7 +57,15 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
         backend = std::move(emulator);
     } else {
-        backend = std::make_unique<SimulatedBackend>();
+        // Nobody at the keys: the emulated player stands at the table looking down at it, with the
+        // view in focus, so that a headless run or a screenshot sees what a player would.
+        DesktopEmulatorSettings pose;
+        pose.startPitch = STANDING_PITCH;
+        auto standing = std::make_unique<DesktopEmulatorBackend>(pose);
+        DesktopInputState still;
+        still.focused = true;
+        standing->SetInput(still);
+        backend = std::move(standing);
     }
     engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
 }

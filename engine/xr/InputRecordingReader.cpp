@@ -91,7 +91,11 @@ Result<bool> InputRecordingReader::TakeChecksum(const std::string& record) {
     auto got = Take(bytes, sizeof bytes);
     if (!got) return Error{got.ErrorMessage()};
     if (got.Value() < sizeof bytes) return false;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     if (LittleEndian(bytes, 4) != expected) return Fail(record + " is damaged (checksum mismatch)");
+#else
+    (void)expected, (void)record;
+#endif
     return true;
 }
 
