@@ -91,9 +91,9 @@ public:
     bool HMDActive = false;
 
     // Raised once per frame after the source was read, whatever the source.
-    static inline Event<> OnInputsUpdated;
+    static inline Event<InputBridge> OnInputsUpdated;
     // Raised by setDeviceProperties whenever the controller name is not empty.
-    static inline Event<> OnControllerFound;
+    static inline Event<InputBridge> OnControllerFound;
 
     // Held or down field of that name; the four analog bindings ask value > DownThreshold.
     bool GetControllerBindingValue(ControllerBinding binding) const;

@@ -28,6 +28,7 @@ struct EngineSettings {
 //   2. components enabled since the last frame get OnFirstActive;
 //   3. zero or more fixed steps: OnPhysicsStep hooks, then the modules simulate (and deliver the
 //      step's contact callbacks);
+//   (each hook list runs in update order: see UpdateOrder.h)
 //   4. OnEveryFrame hooks; then routines waiting for seconds, the next frame or a condition;
 //   5. modules advance (tweens, services answers);
 //   6. OnAfterEveryFrame hooks;
@@ -68,8 +69,9 @@ public:
     // Sends the quit notice (once), destroys every scene object and then the modules.
     void Shutdown();
 
-    // How many components each per-frame hook list calls (for tests and benchmarks).
+    // How many components the every-frame hook list calls (for tests and benchmarks).
     std::size_t EveryFrameCount() const;
+    std::size_t PhysicsStepCount() const;
 
     // Behind Destroy and DestroyImmediate (SceneObject.h); call those.
     void ScheduleDestroy(SceneObject& object);
@@ -87,6 +89,8 @@ private:
     // Component lifecycle transitions, driven by scene objects.
     void ComponentGoesLive(Component& component);
     void ComponentLeavesLive(Component& component);
+    void TickingChanged(Component& component);
+    void AddToHookLists(Component& component);
     void CreateComponent(Component& component);
     void Bury(std::unique_ptr<SceneObject> object);
     void Bury(std::unique_ptr<Component> component);
@@ -97,6 +101,8 @@ private:
     void RunFirstActive();
     void RunPhysicsSteps();
     void RunHookList(int hook);
+    template <class Hook>
+    static void CallHook(Component& component, int hook, Hook&& call);
     void CarryOutDeferredDestruction();
     void BroadcastToLiveComponents(void (*call)(Component&, bool), bool value);
 

@@ -26,10 +26,6 @@ bool SameConfiguration(const XRDeviceState& a, const XRDeviceState& b) {
            a.reportedUsages == b.reportedUsages && a.haptics == b.haptics;
 }
 
-void RaiseOnChange(bool before, bool now, Event<>& gained, Event<>& lost) {
-    if (before == now) return;
-    (now ? gained : lost).Raise();
-}
 
 }  // namespace
 
@@ -88,6 +84,11 @@ void XRModule::RaiseDeviceNotifications() {
     for (InputDevice device : disconnected) XRDevices::deviceDisconnected.Raise(device);
     for (InputDevice device : connected) XRDevices::deviceConnected.Raise(device);
     for (InputDevice device : changed) XRDevices::deviceConfigChanged.Raise(device);
+}
+
+void XRModule::RaiseOnChange(bool before, bool now, Event<XRModule>& gained, Event<XRModule>& lost) {
+    if (before == now) return;
+    (now ? gained : lost).Raise();
 }
 
 void XRModule::RaiseRuntimeNotifications() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Event.h"
 #include "engine/core/Result.h"
 #include "engine/math/Vector2.h"
 #include "engine/xr/Handedness.h"
@@ -75,6 +76,7 @@ public:
 private:
     void RaiseDeviceNotifications();
     void RaiseRuntimeNotifications();
+    static void RaiseOnChange(bool before, bool now, Event<XRModule>& gained, Event<XRModule>& lost);
     void ApplyPoses();
 
     std::unique_ptr<XRBackend> _backend;
