@@ -122,6 +122,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return _current; }
 
+std::uint64_t Engine::NextModuleVersion() {
+    static std::uint64_t version = 0;
+    return ++version;
+}
+
 void Engine::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
 }
@@ -402,7 +407,10 @@ void Engine::Shutdown() {
     _routines->StopAll();
     _buriedObjects.clear();
     _buriedComponents.clear();
-    while (!_modules.empty()) _modules.pop_back();
+    while (!_modules.empty()) {
+        _modules.pop_back();
+        _moduleVersion = NextModuleVersion();
+    }
 }
 
 void Application::Quit() { Engine::Current().RequestQuit(); }

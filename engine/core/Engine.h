@@ -53,8 +53,10 @@ public:
     // Added modules take part from the next phase on; later modules run after earlier ones.
     template <class M>
     M& AddModule(std::unique_ptr<M> module);
+    // The one way to reach a module: the current engine's module of type M (or derived from it);
+    // null with no engine or no such module. Cached per type, so it is cheap in every frame.
     template <class M>
-    M* FindModule() const;
+    static M* FindModule();
 
     SceneManager& Scenes() { return *_scenes; }
     RoutineScheduler& Routines() { return *_routines; }
@@ -119,6 +121,8 @@ private:
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
     std::vector<std::unique_ptr<Component>> _buriedComponents;
+    static std::uint64_t NextModuleVersion();
+    std::uint64_t _moduleVersion = NextModuleVersion();
     bool _quitRequested = false;
     bool _quitSent = false;
     bool _shutDown = false;
@@ -128,15 +132,28 @@ template <class M>
 M& Engine::AddModule(std::unique_ptr<M> module) {
     M& added = *module;
     _modules.push_back(std::move(module));
+    _moduleVersion = NextModuleVersion();
     return added;
 }
 
 template <class M>
-M* Engine::FindModule() const {
-    for (const auto& module : _modules) {
-        if (auto* found = dynamic_cast<M*>(module.get())) return found;
+M* Engine::FindModule() {
+    Engine* engine = CurrentOrNull();
+    if (!engine) return nullptr;
+    // Versions are unique across engines, so a new engine at an old address never hits the cache.
+    static std::uint64_t cachedVersion = 0;
+    static M* cached = nullptr;
+    if (cachedVersion != engine->_moduleVersion) {
+        cached = nullptr;
+        for (const auto& module : engine->_modules) {
+            if (auto* found = dynamic_cast<M*>(module.get())) {
+                cached = found;
+                break;
+            }
+        }
+        cachedVersion = engine->_moduleVersion;
     }
-    return nullptr;
+    return cached;
 }
 
 // The application's quit, for game code.

@@ -14,8 +14,6 @@ namespace ballpoint {
 
 namespace {
 
-XRModule* _current = nullptr;
-
 std::vector<XRPoseTarget*>& PoseTargets() {
     static std::vector<XRPoseTarget*> targets;
     return targets;
@@ -29,18 +27,13 @@ bool SameConfiguration(const XRDeviceState& a, const XRDeviceState& b) {
 
 }  // namespace
 
-XRModule::XRModule(std::unique_ptr<XRBackend> backend) : _backend(std::move(backend)), _previousCurrent(_current) {
-    _current = this;
-}
+XRModule::XRModule(std::unique_ptr<XRBackend> backend) : _backend(std::move(backend)) {}
 
 XRModule::~XRModule() {
     if (_recorder) {
         if (auto finished = _recorder->Finish(); !finished) Log::Error(finished.ErrorMessage());
     }
-    if (_current == this) _current = _previousCurrent;
 }
-
-XRModule* XRModule::Current() { return _current; }
 
 void XRModule::PollInput(Engine& engine) {
     const float deltaTime = engine.Time().unscaledDeltaTime;
