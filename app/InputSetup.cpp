@@ -51,7 +51,7 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
             engine.SetFrameTimeSource([frames] { return frames->NextFrameTime(); });
         }
         backend = std::move(replay);
-    } else if (RenderModule* render = engine.FindModule<RenderModule>();
+    } else if (RenderModule* render = Engine::FindModule<RenderModule>();
                render && render->BackendKind() == RenderBackendKind::Window) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
