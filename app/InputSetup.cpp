@@ -72,7 +72,7 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
 
 Result<void> StartRequestedRecording(Engine& engine, const LaunchOptions& options) {
     if (!options.recordInput) return {};
-    XRModule* module = engine.FindModule<XRModule>();
+    XRModule* module = Engine::FindModule<XRModule>();
     if (!module) return Error{"--record: there is no input to record"};
     return XRLaunch::StartRecording(*module, *options.recordInput, RecordingStart::Here(engine));
 }

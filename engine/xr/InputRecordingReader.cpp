@@ -72,7 +72,7 @@ Result<std::size_t> InputRecordingReader::Take(std::uint8_t* into, std::size_t s
     return taken;
 }
 
-Result<bool> InputRecordingReader::TakeVarUint(std::uint64_t& value) {
+Result<bool> InputRecordingReader::TakeVarUint(std::uint64_t& value, const std::string& record) {
     value = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         std::uint8_t byte = 0;
@@ -82,7 +82,7 @@ Result<bool> InputRecordingReader::TakeVarUint(std::uint64_t& value) {
         value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
         if ((byte & 0x80) == 0) return true;
     }
-    return Error{"bad length"};
+    return Fail(record + " is damaged: bad length");
 }
 
 Result<bool> InputRecordingReader::TakeChecksum(const std::string& record) {
@@ -120,8 +120,8 @@ Result<void> InputRecordingReader::ReadHeader() {
     }
 
     std::uint64_t nameLength = 0;
-    auto hasLength = TakeVarUint(nameLength);
-    if (!hasLength) return Fail("damaged header");
+    auto hasLength = TakeVarUint(nameLength, "the header");
+    if (!hasLength) return Error{hasLength.ErrorMessage()};
     if (!hasLength.Value()) return Fail("truncated in the header");
     if (nameLength > InputRecordingFormat::MAX_SCENE_NAME) return Fail("damaged header");
     std::string scene(nameLength, '\0');
@@ -186,9 +186,10 @@ Result<std::optional<InputRecording::Frame>> InputRecordingReader::Next() {
 
     const std::string frameName = "frame " + std::to_string(_framesRead + 1);
     std::uint64_t length = 0;
-    auto hasLength = TakeVarUint(length);
-    if (!hasLength || length > InputRecordingFormat::MAX_RECORD_BYTES) return Fail(frameName + " is damaged: bad length");
+    auto hasLength = TakeVarUint(length, frameName);
+    if (!hasLength) return Error{hasLength.ErrorMessage()};
     if (!hasLength.Value()) return cut();
+    if (length > InputRecordingFormat::MAX_RECORD_BYTES) return Fail(frameName + " is damaged: bad length");
     _record.resize(length);
     got = Take(_record.data(), _record.size());
     if (!got) return Error{got.ErrorMessage()};

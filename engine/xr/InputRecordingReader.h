@@ -53,8 +53,8 @@ private:
     Result<void> ReadHeader();
     // Up to `size` bytes, fewer only at the end of the source; every byte taken joins the checksum.
     Result<std::size_t> Take(std::uint8_t* into, std::size_t size);
-    // False at the end of the source.
-    Result<bool> TakeVarUint(std::uint64_t& value);
+    // False at the end of the source; `record` names what it belongs to in errors.
+    Result<bool> TakeVarUint(std::uint64_t& value, const std::string& record);
     // The checksum field that ends a record: Ok(false) when the source ends inside it.
     Result<bool> TakeChecksum(const std::string& record);
 

@@ -22,7 +22,7 @@ std::string Hex(std::uint64_t value) {
 RecordingStart RecordingStart::Here(Engine& engine) {
     RecordingStart here;
     here.scene = engine.Scenes().ActiveSceneName();
-    if (ContentModule* content = engine.FindModule<ContentModule>()) {
+    if (ContentModule* content = Engine::FindModule<ContentModule>()) {
         auto fingerprint = ContentFingerprint::Of(content->Library().Root());
         if (fingerprint) {
             here.contentFingerprint = fingerprint.Value();
