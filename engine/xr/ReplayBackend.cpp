@@ -92,9 +92,10 @@ void ReplayBackend::Poll(XRFrameState& state, float deltaTime) {
         }
         State() = frame.state;
         ReadAhead();
-        if (Finished() && quitWhenFinished) {
-            if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
-        }
+    }
+    // Also when there was no frame to play at all.
+    if (Finished() && quitWhenFinished) {
+        if (Engine* engine = Engine::CurrentOrNull()) engine->RequestQuit();
     }
     SimulatedBackend::Poll(state, deltaTime);
 }

@@ -401,6 +401,25 @@ TEST(InputReplayTest, AReplayAtAnotherFrameTimeWarnsOnce) {
     EXPECT_FALSE(world.GetEngine().QuitRequested()) << "only asked for when told";
 }
 
+TEST(InputReplayTest, AReplayWithNoWholeFrameEndsAtOnceWhenAskedToQuit) {
+    const fs::path path = TempFile("header-only.rec");
+    {
+        auto recorder = InputRecorder::Create(path, {"", 0});
+        ASSERT_TRUE(recorder);
+        fs::copy_file(path, TempFile("header-only-copy.rec"), fs::copy_options::overwrite_existing);
+    }
+    TestWorld world;
+    auto replay = XRLaunch::OpenReplay(TempFile("header-only-copy.rec"));
+    ASSERT_TRUE(replay) << replay.ErrorMessage();
+    EXPECT_EQ(replay.Value()->FrameCount(), 0u);
+    EXPECT_TRUE(replay.Value()->CutShort());
+    world.GetEngine().AddModule(std::make_unique<XRModule>(std::move(replay).Value()));
+    world.Step();
+    EXPECT_TRUE(world.GetEngine().QuitRequested());
+    fs::remove(path);
+    fs::remove(TempFile("header-only-copy.rec"));
+}
+
 // A replay begun in another scene or on other content than its recording says so, once.
 TEST(InputReplayTest, AReplayStartedElsewhereThanItsRecordingSaysSoInOneLine) {
     struct Case {
