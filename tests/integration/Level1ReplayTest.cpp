@@ -86,7 +86,7 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
         ASSERT_TRUE(replay) << replay.ErrorMessage();
         EXPECT_EQ(replay.Value()->Start().scene, row.firstScene) << row.file;
         EXPECT_EQ(replay.Value()->Start().contentFingerprint, content.Value())
-            << row.file << " was made on other content: regenerate it with BALLPOINT_WRITE_REPLAY=1";
+            << row.file << " was made on other content: make it again with scripts/remake-replays.sh";
         EXPECT_FALSE(replay.Value()->CutShort()) << row.file;
         const std::size_t frames = replay.Value()->FrameCount();
         const std::string scene = replay.Value()->Start().scene;
