@@ -333,12 +333,12 @@ Transform* Grabbable::GetClosestGrabPoint(const Grabber* grabber) const {
                                : hand == ControllerHand::Right ? settings->RightHandIsValid
                                                                : true;
         if (!handValid) continue;
-        const float angle = Quaternion::Angle(handRotation, point->Rotation());
-        if (angle > settings->MaxDegreeDifferenceAllowed) continue;
-        if (angle <= bestAngle || settings->MaxDegreeDifferenceAllowed == 360) {
+        const float degrees = Quaternion::Angle(handRotation, point->Rotation());
+        if (degrees > settings->MaxDegreeDifferenceAllowed) continue;
+        if (degrees <= bestAngle || settings->MaxDegreeDifferenceAllowed == 360) {
             best = point;
             bestDistance = distance;
-            bestAngle = angle;
+            bestAngle = degrees;
         }
     }
     return best;
