@@ -45,8 +45,6 @@ struct ModeRow {
     bool wallStopsIt;   // a wall in the hand's way holds it back
 };
 
-std::string RowName(const testing::TestParamInfo<ModeRow>& info) { return info.param.name; }
-
 class GrabPhysicsModes : public testing::TestWithParam<ModeRow> {};
 
 // Both hands at the crate, then moved 0.3 m along x over a fifth of a second.
@@ -130,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeRow{"KinematicTwoHands", GrabPhysics::Kinematic, true, true, false, false},
                     ModeRow{"NoneOneHand", GrabPhysics::None, false, false, false, false},
                     ModeRow{"NoneTwoHands", GrabPhysics::None, true, false, false, false}),
-    RowName);
+    RowName<ModeRow>);
 
 }  // namespace
 }  // namespace ballpoint

@@ -47,6 +47,12 @@ private:
     float _previousGrip[2] = {0, 0};
 };
 
+// Test names from a table row's `name`.
+template <class Row>
+std::string RowName(const testing::TestParamInfo<Row>& row) {
+    return row.param.name;
+}
+
 // Component-wise within tolerance, printing both when not.
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance);
 
