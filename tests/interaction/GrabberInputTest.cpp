@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/physics/RigidBody.h"
 #include "input/InputBridge.h"
 #include "interaction/Grabbable.h"
 #include "interaction/GrabbablesInTrigger.h"
@@ -25,6 +26,7 @@ TEST(GrabberInput, AGripSqueezedWithNothingInReachMustOpenBeforeItGrabs) {
     GrabWorld w;
     Grabber& hand = w.Hand(Hand::Right, {0, 1, 0});
     Grabbable& crate = w.Crate("Crate", {2, 1, 0}, GrabPhysics::Kinematic);
+    crate.GetComponent<RigidBody>()->SetKinematic(true);
     w.Step();
     w.Grip(Hand::Right, 0.95f);
     w.StepSeconds(0.6);
