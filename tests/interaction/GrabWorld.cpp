@@ -36,11 +36,13 @@ Grabber& GrabWorld::Hand(ControllerHand side, Vector3 position, float reach) {
     return grabber;
 }
 
-Grabbable& GrabWorld::Crate(std::string name, Vector3 position, GrabPhysics physics, float size) {
+Grabbable& GrabWorld::Crate(std::string name, Vector3 position, GrabPhysics physics, float size,
+                            const std::function<void(SceneObject&)>& before) {
     SceneObject& crate = world.Spawn(std::move(name));
     crate.GetTransform().SetPosition(position);
     crate.AddComponent<BoxCollider>().SetSize({size, size, size});
     crate.AddComponent<RigidBody>();
+    if (before) before(crate);
     Grabbable& grabbable = crate.AddComponent<Grabbable>();
     grabbable.GrabPhysics = physics;
     return grabbable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,8 +31,9 @@ public:
     // A hand: a kinematic body with a trigger sphere of `reach` metres, its reach and its grabber.
     Grabber& Hand(ControllerHand side, Vector3 position, float reach = 0.1f);
     // A dynamic box of edge `size` with a grabbable of that physics mode.
+    // `before` adds what must be there before the grabbable (its receivers).
     Grabbable& Crate(std::string name, Vector3 position, GrabPhysics physics = GrabPhysics::Velocity,
-                     float size = 0.1f);
+                     float size = 0.1f, const std::function<void(SceneObject&)>& before = {});
     // A static floor whose top is at `height`.
     void Floor(float height);
 
