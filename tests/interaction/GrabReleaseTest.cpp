@@ -146,7 +146,7 @@ std::vector<std::string> Without(const std::vector<std::string>& calls, const st
 std::vector<std::string> GrabsAndReleases(const std::vector<std::string>& calls) { return Without(calls, "Closest"); }
 
 EventJournal* journal = nullptr;
-void AddJournal(SceneObject& object) { journal = &object.AddComponent<EventJournal>(); }
+void AddJournal(Grabbable& crate) { journal = &crate.Owner().AddComponent<EventJournal>(); }
 
 TEST(Swap, ASecondHandTakesTheObjectOverWithoutAThrow) {
     GrabWorld w;
@@ -290,8 +290,8 @@ TEST_P(BodyAfterRelease, TheBodyGoesBackToItsCreationSettings) {
     const BodyRow& row = GetParam();
     GrabWorld w;
     Grabber& hand = w.Hand(Hand::Right, {0, 1, 0});
-    Grabbable& crate = w.Crate("Crate", {0, 1, 0}, row.physics, 0.1f, [&row](SceneObject& object) {
-        RigidBody& body = *object.GetComponent<RigidBody>();
+    Grabbable& crate = w.Crate("Crate", {0, 1, 0}, row.physics, 0.1f, [&row](Grabbable& grabbable) {
+        RigidBody& body = *grabbable.GetComponent<RigidBody>();
         body.SetKinematic(row.kinematicAtCreation);
         body.SetConstraints(RigidBodyConstraints::FreezeAll);
         body.SetCollisionDetection(CollisionDetectionMode::Continuous);

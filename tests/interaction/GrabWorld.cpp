@@ -37,14 +37,16 @@ Grabber& GrabWorld::Hand(ControllerHand side, Vector3 position, float reach) {
 }
 
 Grabbable& GrabWorld::Crate(std::string name, Vector3 position, GrabPhysics physics, float size,
-                            const std::function<void(SceneObject&)>& before) {
+                            const std::function<void(Grabbable&)>& configure) {
     SceneObject& crate = world.Spawn(std::move(name));
+    crate.SetActive(false);
     crate.GetTransform().SetPosition(position);
     crate.AddComponent<BoxCollider>().SetSize({size, size, size});
     crate.AddComponent<RigidBody>();
-    if (before) before(crate);
     Grabbable& grabbable = crate.AddComponent<Grabbable>();
     grabbable.GrabPhysics = physics;
+    if (configure) configure(grabbable);
+    crate.SetActive(true);
     return grabbable;
 }
 

@@ -31,9 +31,10 @@ public:
     // A hand: a kinematic body with a trigger sphere of `reach` metres, its reach and its grabber.
     Grabber& Hand(ControllerHand side, Vector3 position, float reach = 0.1f);
     // A dynamic box of edge `size` with a grabbable of that physics mode.
-    // `before` adds what must be there before the grabbable (its receivers).
+    // `configure` runs before the crate is created, so that the grabbable's creation sees what it
+    // sets (receivers, the authored hand pose, the body's settings).
     Grabbable& Crate(std::string name, Vector3 position, GrabPhysics physics = GrabPhysics::Velocity,
-                     float size = 0.1f, const std::function<void(SceneObject&)>& before = {});
+                     float size = 0.1f, const std::function<void(Grabbable&)>& configure = {});
     // A static floor whose top is at `height`.
     void Floor(float height);
 
