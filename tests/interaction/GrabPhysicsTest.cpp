@@ -42,7 +42,6 @@ struct ModeRow {
     bool twoHands;
     bool follows;       // reaches the hands' target
     bool blends;        // with two hands the target lies between them, else at the first hand
-    bool wallStopsIt;   // a wall in the hand's way holds it back
 };
 
 class GrabPhysicsModes : public testing::TestWithParam<ModeRow> {};
@@ -87,10 +86,31 @@ TEST_P(GrabPhysicsModes, TheHeldCrateReachesItsTargetWithinASecond) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndHands, GrabPhysicsModes,
+    testing::Values(ModeRow{"VelocityOneHand", GrabPhysics::Velocity, false, true, true},
+                    ModeRow{"VelocityTwoHands", GrabPhysics::Velocity, true, true, true},
+                    ModeRow{"PhysicsJointOneHand", GrabPhysics::PhysicsJoint, false, true, false},
+                    ModeRow{"PhysicsJointTwoHands", GrabPhysics::PhysicsJoint, true, true, false},
+                    ModeRow{"FixedJointOneHand", GrabPhysics::FixedJoint, false, true, false},
+                    ModeRow{"FixedJointTwoHands", GrabPhysics::FixedJoint, true, true, false},
+                    ModeRow{"KinematicOneHand", GrabPhysics::Kinematic, false, true, false},
+                    ModeRow{"KinematicTwoHands", GrabPhysics::Kinematic, true, true, false},
+                    ModeRow{"NoneOneHand", GrabPhysics::None, false, false, false},
+                    ModeRow{"NoneTwoHands", GrabPhysics::None, true, false, false}),
+    RowName<ModeRow>);
+
+struct WallRow {
+    const char* name;
+    GrabPhysics physics;
+    bool wallStopsIt;
+};
+
+class GrabPhysicsWall : public testing::TestWithParam<WallRow> {};
+
 // A wall stands between the crate and where the hand goes.
-TEST_P(GrabPhysicsModes, AWallInTheWayStopsItOrNotAsTheModeSays) {
-    const ModeRow& row = GetParam();
-    if (row.twoHands || !row.follows) GTEST_SKIP() << "one hand, steered modes";
+TEST_P(GrabPhysicsWall, AWallInTheWayStopsItOrNotAsTheModeSays) {
+    const WallRow& row = GetParam();
     GrabWorld w;
     Grabber& hand = w.Hand(ControllerHand::Right, {0, 1, 0});
     Grabbable& crate = w.Crate("Crate", {0, 1, 0}, row.physics);
@@ -116,19 +136,12 @@ TEST_P(GrabPhysicsModes, AWallInTheWayStopsItOrNotAsTheModeSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndHands, GrabPhysicsModes,
-    testing::Values(ModeRow{"VelocityOneHand", GrabPhysics::Velocity, false, true, true, true},
-                    ModeRow{"VelocityTwoHands", GrabPhysics::Velocity, true, true, true, true},
-                    ModeRow{"PhysicsJointOneHand", GrabPhysics::PhysicsJoint, false, true, false, true},
-                    ModeRow{"PhysicsJointTwoHands", GrabPhysics::PhysicsJoint, true, true, false, true},
-                    ModeRow{"FixedJointOneHand", GrabPhysics::FixedJoint, false, true, false, false},
-                    ModeRow{"FixedJointTwoHands", GrabPhysics::FixedJoint, true, true, false, false},
-                    ModeRow{"KinematicOneHand", GrabPhysics::Kinematic, false, true, false, false},
-                    ModeRow{"KinematicTwoHands", GrabPhysics::Kinematic, true, true, false, false},
-                    ModeRow{"NoneOneHand", GrabPhysics::None, false, false, false, false},
-                    ModeRow{"NoneTwoHands", GrabPhysics::None, true, false, false, false}),
-    RowName<ModeRow>);
+INSTANTIATE_TEST_SUITE_P(Modes, GrabPhysicsWall,
+                         testing::Values(WallRow{"Velocity", GrabPhysics::Velocity, true},
+                                         WallRow{"PhysicsJoint", GrabPhysics::PhysicsJoint, true},
+                                         WallRow{"FixedJoint", GrabPhysics::FixedJoint, false},
+                                         WallRow{"Kinematic", GrabPhysics::Kinematic, false}),
+                         RowName<WallRow>);
 
 }  // namespace
 }  // namespace ballpoint
