@@ -91,7 +91,7 @@ void Grabbable::OnCreated() {
 
 void Grabbable::RefreshTicking() {
     // Levels hold thousands of drawn pieces: only the held and the flying ones may cost a frame.
-    _ticking = BeingHeld || remoteGrabbing;
+    SetTicking(BeingHeld || remoteGrabbing);
 }
 
 bool Grabbable::BeingHeldWithTwoHands() const {

@@ -32,7 +32,7 @@ class RigidBody;
 // flies a remotely grabbed object to the hand, keeps the colliders it touches while held, lets go
 // when pulled too far from the hand, and raises the grab events on the receivers of its object.
 //
-// A grabbable that is neither held nor flying does no per-frame or per-step work. The grabber
+// A grabbable that is neither held nor flying does not tick (no per-frame or per-step work). The grabber
 // (Grabber) decides when to grab and when to let go and calls GrabItem and DropItem.
 class Grabbable : public Component {
 public:
@@ -168,9 +168,6 @@ public:
     virtual void LockGrabbable(bool lockPosition, bool lockRotation, bool overridePriorLock);
     virtual void UnlockGrabbable();
 
-    // Per-frame and per-step work are switched on exactly while held or flying.
-    bool IsTicking() const { return _ticking; }
-
 protected:
     void OnCreated() override;
     void OnEveryFrame() override;
@@ -278,7 +275,6 @@ private:
     Vector3 angularTarget;
     Vector3 angularMovement;
 
-    bool _ticking = false;
 };
 
 }  // namespace ballpoint

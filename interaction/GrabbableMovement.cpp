@@ -12,7 +12,7 @@
 namespace ballpoint {
 
 void Grabbable::OnPhysicsStep() {
-    if (!_ticking || !BeingHeld) return;
+    if (!BeingHeld) return;
     // The coming step's collision callbacks refill it.
     if (!collisions.empty()) collisions.clear();
     switch (GrabPhysics) {

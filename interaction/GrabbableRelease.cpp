@@ -157,7 +157,6 @@ void Grabbable::Release(Vector3 velocity, Vector3 angularVelocity) {
 // --- Every frame ---
 
 void Grabbable::OnEveryFrame() {
-    if (!_ticking) return;
     if (remoteGrabbing) RemoteFlight();
     if (BeingHeld) HeldUpkeep();
 }
@@ -263,23 +262,21 @@ bool Listed(const std::vector<Ref<Collider>>& list, const Collider* collider) {
 }  // namespace
 
 void Grabbable::OnCollisionStart(const Collision& collision) {
-    if (BeingHeld && IsValidCollision(collision.collider) && !Listed(collisions, collision.collider)) {
-        collisions.emplace_back(collision.collider);
-    }
+    Collider* other = collision.collider.Get();
+    if (BeingHeld && IsValidCollision(other) && !Listed(collisions, other)) collisions.emplace_back(other);
 }
 
 void Grabbable::OnCollisionContinue(const Collision& collision) {
     for (const ContactPoint& contact : collision.contacts) {
         if (!BeingHeld) return;
-        if (IsValidCollision(contact.otherCollider) && !Listed(collisions, contact.otherCollider)) {
-            collisions.emplace_back(contact.otherCollider);
-        }
+        Collider* other = contact.otherCollider.Get();
+        if (IsValidCollision(other) && !Listed(collisions, other)) collisions.emplace_back(other);
     }
 }
 
 void Grabbable::OnCollisionEnd(const Collision& collision) {
     if (!BeingHeld) return;
-    std::erase_if(collisions, [&collision](const Ref<Collider>& entry) { return entry.Get() == collision.collider; });
+    std::erase_if(collisions, [&collision](const Ref<Collider>& entry) { return entry == collision.collider; });
 }
 
 // --- Destroyed or switched off while held ---

@@ -12,8 +12,8 @@ const ComponentRegistration<PlayerRotation> REGISTRATION("PlayerRotation");
 constexpr float SNAP_INPUT_THRESHOLD = 0.1f;
 }  // namespace
 
-Event<> PlayerRotation::OnBeforeRotate;
-Event<> PlayerRotation::OnAfterRotate;
+Event<PlayerRotation> PlayerRotation::OnBeforeRotate;
+Event<PlayerRotation> PlayerRotation::OnAfterRotate;
 
 void PlayerRotation::DoSnapRotation(float xInput) {
     if (xInput >= SNAP_INPUT_THRESHOLD && previousXInput < SNAP_INPUT_THRESHOLD) {

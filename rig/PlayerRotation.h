@@ -9,8 +9,8 @@ namespace ballpoint {
 class PlayerRotation : public Component {
 public:
     // Raised around every snap turn; held objects turn with the player.
-    static Event<> OnBeforeRotate;
-    static Event<> OnAfterRotate;
+    static Event<PlayerRotation> OnBeforeRotate;
+    static Event<PlayerRotation> OnAfterRotate;
 
     float SnapRotationAmount = 45;
     float recentSnapTurnTime = 0;

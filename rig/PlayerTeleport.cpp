@@ -11,9 +11,9 @@ namespace {
 const ComponentRegistration<PlayerTeleport> REGISTRATION("PlayerTeleport");
 }  // namespace
 
-Event<> PlayerTeleport::OnBeforeTeleportFade;
-Event<> PlayerTeleport::OnBeforeTeleport;
-Event<> PlayerTeleport::OnAfterTeleport;
+Event<PlayerTeleport> PlayerTeleport::OnBeforeTeleportFade;
+Event<PlayerTeleport> PlayerTeleport::OnBeforeTeleport;
+Event<PlayerTeleport> PlayerTeleport::OnAfterTeleport;
 
 void PlayerTeleport::TeleportPlayer(Vector3 destination, Quaternion rotation) {
     BeforeTeleportFade();

@@ -14,9 +14,9 @@ class ScreenFader;
 class PlayerTeleport : public Component {
 public:
     // Raised before the view is covered, right before the move and right after it.
-    static Event<> OnBeforeTeleportFade;
-    static Event<> OnBeforeTeleport;
-    static Event<> OnAfterTeleport;
+    static Event<PlayerTeleport> OnBeforeTeleportFade;
+    static Event<PlayerTeleport> OnBeforeTeleport;
+    static Event<PlayerTeleport> OnAfterTeleport;
 
     bool FadeScreenOnTeleport = true;
     float TeleportFadeSpeed = 10;

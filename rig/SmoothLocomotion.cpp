@@ -12,8 +12,8 @@ const ComponentRegistration<SmoothLocomotion> REGISTRATION("SmoothLocomotion");
 float RoundToThousandths(float value) { return Mathf::Round(value * 1000.0f) / 1000.0f; }
 }  // namespace
 
-Event<> SmoothLocomotion::OnBeforeMove;
-Event<> SmoothLocomotion::OnAfterMove;
+Event<SmoothLocomotion> SmoothLocomotion::OnBeforeMove;
+Event<SmoothLocomotion> SmoothLocomotion::OnAfterMove;
 
 void SmoothLocomotion::CheckControllerReferences() {
     if (!characterController) characterController = GetComponent<CharacterCapsule>();

@@ -14,8 +14,8 @@ class CharacterCapsule;
 class SmoothLocomotion : public Component {
 public:
     // Raised around every move longer than 0.0005 (the rounded Magnitude is above 0).
-    static Event<> OnBeforeMove;
-    static Event<> OnAfterMove;
+    static Event<SmoothLocomotion> OnBeforeMove;
+    static Event<SmoothLocomotion> OnAfterMove;
 
     Ref<CharacterCapsule> characterController;
     // Length of the last move, rounded to 0.001.
