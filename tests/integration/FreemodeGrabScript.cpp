@@ -1,6 +1,5 @@
 #include "tests/integration/FreemodeGrabScript.h"
 
-#include "engine/math/Quaternion.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRUsage.h"
 
@@ -16,7 +15,7 @@ const Vector3 STROKE_TO{-0.15f, 1.0f, 0.55f};
 
 }  // namespace
 
-FreemodeGrabScript::FreemodeGrabScript() : _hand(REST) {
+FreemodeGrabScript::FreemodeGrabScript() : _path(REST) {
     Hold(SECOND, 0, 0);
     // The stroke: the fingertip runs from 0.45 to 0.60 along z.
     MoveTo(STROKE_FROM, 30, 0, 0);
@@ -46,39 +45,19 @@ FreemodeGrabScript::FreemodeGrabScript() : _hand(REST) {
     const Vector3 push{0, 0.0006f, 0.0012f};
     for (int i = 0; i < 12; ++i) {
         speed += push;
-        _hand += speed;
-        _frames.push_back({_hand, 0, i < 11 ? 1.0f : 0.0f});
+        _path.Add(_path.At() + speed, {0, i < 11 ? 1.0f : 0.0f});
     }
     _throw = FrameCount() - 1;
     Hold(3 * SECOND, 0, 0);
 }
 
-void FreemodeGrabScript::MoveTo(Vector3 hand, int frames, float trigger, float grip) {
-    const Vector3 from = _hand;
-    for (int i = 1; i <= frames; ++i) {
-        _frames.push_back({Vector3::Lerp(from, hand, static_cast<float>(i) / static_cast<float>(frames)), trigger, grip});
-    }
-    _hand = hand;
-}
-
-void FreemodeGrabScript::Hold(int frames, float trigger, float grip) {
-    for (int i = 0; i < frames; ++i) _frames.push_back({_hand, trigger, grip});
-}
-
 void FreemodeGrabScript::Apply(SimulatedBackend& backend, int frame) {
-    if (frame == 0) {
-        const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
-        backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
-        backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
-        const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
-        backend.Device(left).Set(XRUsage::DevicePosition, LEFT_HAND_AWAY);
-        _right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
-    }
-    const Frame& step = _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
+    if (frame == 0) _right = ConnectScriptedDevices(backend, LEFT_HAND_AWAY);
+    const auto& step = _path[frame];
     XRDeviceState& right = backend.Device(_right);
-    right.Set(XRUsage::DevicePosition, step.hand);
-    right.Set(XRUsage::Trigger, step.trigger);
-    right.Set(XRUsage::Grip, step.grip);
+    right.Set(XRUsage::DevicePosition, step.at);
+    right.Set(XRUsage::Trigger, step.input.trigger);
+    right.Set(XRUsage::Grip, step.input.grip);
 }
 
 }  // namespace ballpoint

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/math/Vector3.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -24,23 +24,22 @@ public:
 
     FreemodeGrabScript();
 
-    int FrameCount() const { return static_cast<int>(_frames.size()); }
+    int FrameCount() const { return _path.Count(); }
     void Apply(SimulatedBackend& backend, int frame);
     // The frames at which the piece and the ball are let go.
     int PieceReleaseFrame() const { return _pieceRelease; }
     int ThrowFrame() const { return _throw; }
 
 private:
-    struct Frame {
-        Vector3 hand;
+    struct Input {
         float trigger;
         float grip;
     };
-    void MoveTo(Vector3 hand, int frames, float trigger, float grip);
-    void Hold(int frames, float trigger, float grip);
+    void MoveTo(Vector3 hand, int frames, float trigger, float grip) { _path.MoveTo(hand, frames, {trigger, grip}); }
+    void Hold(int frames, float trigger, float grip) { _path.Hold(frames, {trigger, grip}); }
 
-    std::vector<Frame> _frames;
-    Vector3 _hand;
+    // Of the controller.
+    HandPath<Input> _path;
     int _pieceRelease = 0;
     int _throw = 0;
     std::uint32_t _right = 0;
