@@ -18,11 +18,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
 #include "input/InputBridge.h"
 #include "interaction/Grabbable.h"
 #include "interaction/GrabbablesInTrigger.h"
 #include "interaction/Grabber.h"
+#include "tests/interaction/GrabBuilders.h"
 
 namespace ballpoint {
 namespace {
@@ -143,17 +143,8 @@ private:
     }
 
     Grabber& Hand(ControllerHand side, Vector3 at, float reach) {
-        SceneObject& hand = SceneObject::Create(side == ControllerHand::Left ? "LeftGrabber" : "RightGrabber");
-        hand.GetTransform().SetPosition(at);
         (side == ControllerHand::Left ? _leftAt : _rightAt) = at;
-        hand.AddComponent<RigidBody>().SetKinematic(true);
-        SphereCollider& trigger = hand.AddComponent<SphereCollider>();
-        trigger.SetRadius(reach);
-        trigger.SetTrigger(true);
-        hand.AddComponent<GrabbablesInTrigger>();
-        Grabber& grabber = hand.AddComponent<Grabber>();
-        grabber.HandSide = side;
-        return grabber;
+        return SpawnHand(side, at, reach);
     }
 
     Grabbable& Crate(Vector3 at) {

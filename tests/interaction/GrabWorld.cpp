@@ -6,11 +6,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
 #include "input/InputBridge.h"
 #include "interaction/Grabbable.h"
-#include "interaction/GrabbablesInTrigger.h"
 #include "interaction/Grabber.h"
+#include "tests/interaction/GrabBuilders.h"
 
 namespace ballpoint {
 
@@ -24,16 +23,7 @@ GrabWorld::GrabWorld() : world(STEP, STEP) {
 }
 
 Grabber& GrabWorld::Hand(ControllerHand side, Vector3 position, float reach) {
-    SceneObject& hand = world.Spawn(side == ControllerHand::Left ? "LeftGrabber" : "RightGrabber");
-    hand.GetTransform().SetPosition(position);
-    hand.AddComponent<RigidBody>().SetKinematic(true);
-    SphereCollider& trigger = hand.AddComponent<SphereCollider>();
-    trigger.SetRadius(reach);
-    trigger.SetTrigger(true);
-    hand.AddComponent<GrabbablesInTrigger>();
-    Grabber& grabber = hand.AddComponent<Grabber>();
-    grabber.HandSide = side;
-    return grabber;
+    return SpawnHand(side, position, reach);
 }
 
 Grabbable& GrabWorld::Crate(std::string name, Vector3 position, GrabPhysics physics, float size,
