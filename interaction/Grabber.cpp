@@ -251,47 +251,46 @@ Vector3 Grabber::GetGrabberAveragedAngularVelocity() const {
 
 // --- Candidate events ---
 
+// The receiver calls for one kind of candidate (near or remote); the hand form always goes first.
+struct Grabber::CandidateCalls {
+    void (GrabbableEvents::*lostHand)(ControllerHand);
+    void (GrabbableEvents::*lostGrabber)(Grabber*);
+    void (GrabbableEvents::*becameHand)(ControllerHand);
+    void (GrabbableEvents::*becameGrabber)(Grabber*);
+};
+
 void Grabber::checkGrabbableEvents() {
+    static constexpr CandidateCalls NEAR{
+        &GrabbableEvents::OnNoLongerClosestGrabbable, &GrabbableEvents::OnNoLongerClosestGrabbable,
+        &GrabbableEvents::OnBecomesClosestGrabbable, &GrabbableEvents::OnBecomesClosestGrabbable};
+    static constexpr CandidateCalls REMOTE{
+        &GrabbableEvents::OnNoLongerClosestRemoteGrabbable, &GrabbableEvents::OnNoLongerClosestRemoteGrabbable,
+        &GrabbableEvents::OnBecomesClosestRemoteGrabbable, &GrabbableEvents::OnBecomesClosestRemoteGrabbable};
     const GrabbablesInTrigger& reach = *grabsInTrigger;
     Grabbable* closest = reach.ClosestGrabbable.Get();
-    Grabbable* closestRemote = reach.ClosestRemoteGrabbable.Get();
-
-    if (closest != previousClosest.Get()) {
-        if (Grabbable* previous = previousClosest.Get()) {
-            ForEachReceiver(*previous, [this](GrabbableEvents& r) {
-                r.OnNoLongerClosestGrabbable(HandSide);
-                r.OnNoLongerClosestGrabbable(this);
-            });
-            previous->RemoveValidGrabber(this);
-        }
-        if (closest && !HoldingItem()) {
-            ForEachReceiver(*closest, [this](GrabbableEvents& r) {
-                r.OnBecomesClosestGrabbable(HandSide);
-                r.OnBecomesClosestGrabbable(this);
-            });
-            closest->AddValidGrabber(this);
-        }
-    }
+    ChangeCandidate(previousClosest, closest, NEAR);
     if (closest && !HoldingItem()) closest->AddValidGrabber(this);
+    ChangeCandidate(previousClosestRemote, reach.ClosestRemoteGrabbable.Get(), REMOTE);
+}
 
-    if (closestRemote != previousClosestRemote.Get()) {
-        if (Grabbable* previous = previousClosestRemote.Get()) {
-            ForEachReceiver(*previous, [this](GrabbableEvents& r) {
-                r.OnNoLongerClosestRemoteGrabbable(HandSide);
-                r.OnNoLongerClosestRemoteGrabbable(this);
+void Grabber::ChangeCandidate(Ref<Grabbable>& previous, Grabbable* current, const CandidateCalls& calls) {
+    if (current != previous.Get()) {
+        if (Grabbable* left = previous.Get()) {
+            ForEachReceiver(*left, [this, &calls](GrabbableEvents& r) {
+                (r.*calls.lostHand)(HandSide);
+                (r.*calls.lostGrabber)(this);
             });
-            previous->RemoveValidGrabber(this);
+            left->RemoveValidGrabber(this);
         }
-        if (closestRemote && !HoldingItem()) {
-            ForEachReceiver(*closestRemote, [this](GrabbableEvents& r) {
-                r.OnBecomesClosestRemoteGrabbable(HandSide);
-                r.OnBecomesClosestRemoteGrabbable(this);
+        if (current && !HoldingItem()) {
+            ForEachReceiver(*current, [this, &calls](GrabbableEvents& r) {
+                (r.*calls.becameHand)(HandSide);
+                (r.*calls.becameGrabber)(this);
             });
-            closestRemote->AddValidGrabber(this);
+            current->AddValidGrabber(this);
         }
     }
-    previousClosest = closest;
-    previousClosestRemote = closestRemote;
+    previous = current;
 }
 
 }  // namespace ballpoint

@@ -93,7 +93,9 @@ private:
     float getGrabInput(ballpoint::GrabButton button) const;
     bool getToggleInput(ballpoint::GrabButton button) const;
     bool inputCheckRelease();
+    struct CandidateCalls;
     void checkGrabbableEvents();
+    void ChangeCandidate(Ref<Grabbable>& previous, Grabbable* current, const CandidateCalls& calls);
     void UpdateFreshGrip();
 
     Ref<RigidBody> rb;
