@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
@@ -142,6 +143,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, GrabPhysicsWall,
                                          WallRow{"FixedJoint", GrabPhysics::FixedJoint, false},
                                          WallRow{"Kinematic", GrabPhysics::Kinematic, false}),
                          RowName<WallRow>);
+
+// The plank's far end is a handle of its own, held by the other hand: the plank looks from the first
+// hand toward the second, and turns as that hand goes round.
+TEST(TwoHandedLook, TheObjectLiesAlongTheLineFromTheFirstHandToTheSecond) {
+    GrabWorld w;
+    Grabber& right = w.Hand(ControllerHand::Right, {0, 1, 0});
+    Grabber& left = w.Hand(ControllerHand::Left, {0, 1, 0.4f});
+    Grabbable& handle = w.Crate("Handle", {0, 1, 0.4f}, GrabPhysics::None, 0.05f,
+                                [](Grabbable& g) { g.GetComponent<RigidBody>()->SetKinematic(true); });
+    Grabbable& plank = w.Crate("Plank", {0, 1, 0}, GrabPhysics::Velocity, 0.05f,
+                               [](Grabbable& g) { g.GetComponent<RigidBody>()->SetUseGravity(false); });
+    plank.SecondaryGrabBehavior = OtherGrabBehavior::DualGrab;
+    plank.TwoHandedRotation = TwoHandedRotationType::LookAtSecondary;
+    plank.GrabMechanic = GrabType::Snap;
+    plank.SecondaryGrabbable = &handle;
+    w.Grip(ControllerHand::Right, 1);
+    w.Grip(ControllerHand::Left, 1);
+    w.Step();
+    right.GrabGrabbable(&plank);
+    left.GrabGrabbable(&handle);
+    ASSERT_TRUE(plank.BeingHeldWithTwoHands());
+    for (Vector3 to : {Vector3{0, 1, 0.4f}, Vector3{0.4f, 1, 0}}) {
+        left.GetTransform().SetPosition(to);
+        handle.GetTransform().SetPosition(to);
+        w.StepSeconds(1.0);
+        const Vector3 along = plank.GetTransform().Forward();
+        EXPECT_NEAR(std::abs(Vector3::Dot(along, (to - Vector3{0, 1, 0}).Normalized())), 1.0f, 0.01f)
+            << "forward (" << along.x << ", " << along.y << ", " << along.z << ")";
+    }
+}
 
 }  // namespace
 }  // namespace ballpoint

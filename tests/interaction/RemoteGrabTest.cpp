@@ -2,7 +2,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/core/Layers.h"
 #include "interaction/Grabbable.h"
+#include "interaction/GrabbableChild.h"
 #include "interaction/GrabbablesInTrigger.h"
 #include "interaction/Grabber.h"
 #include "interaction/RemoteGrabber.h"
@@ -129,6 +131,36 @@ TEST(RemoteGrab, OpeningTheHandAbandonsTheFlight) {
     EXPECT_FALSE(r.hand.RemoteGrabbingItem());
     EXPECT_FALSE(item.RemoteGrabbing());
     EXPECT_FALSE(item.BeingHeld);
+}
+
+}  // namespace
+}  // namespace ballpoint
+
+namespace ballpoint {
+namespace {
+
+TEST(RemoteGrab, ObjectsOnTheIgnoreRaycastLayerAreNotReported) {
+    RemoteReach r;
+    Grabbable& item = r.Item({0, 1, 1});
+    item.Owner().SetLayer(Layers::IGNORE_RAYCAST);
+    r.w.Step(2);
+    EXPECT_TRUE(r.Reach().ValidRemoteGrabbables.empty());
+}
+
+TEST(Reach, AColliderWithAGrabbableChildStandsForItsParentsGrabbable) {
+    GrabWorld w;
+    Grabber& hand = w.Hand(ControllerHand::Right, {0, 1, 0}, 0.05f);
+    Grabbable& body = w.Crate("Body", {0.5f, 1, 0}, GrabPhysics::Kinematic, 0.05f,
+                              [](Grabbable& g) { g.GetComponent<RigidBody>()->SetKinematic(true); });
+    SceneObject& handle = w.world.Spawn("Handle", &body.GetTransform());
+    handle.GetTransform().SetPosition({0.04f, 1, 0});
+    handle.AddComponent<BoxCollider>().SetSize({0.02f, 0.02f, 0.02f});
+    handle.AddComponent<GrabbableChild>().ParentGrabbable = &body;
+    w.Step(2);
+    const GrabbablesInTrigger& reach = *hand.GetComponent<GrabbablesInTrigger>();
+    ASSERT_EQ(reach.NearbyGrabbables.size(), 1u);
+    EXPECT_EQ(reach.NearbyGrabbables[0].second.Get(), &body);
+    EXPECT_EQ(reach.NearbyGrabbables[0].first.Get(), handle.GetComponent<BoxCollider>());
 }
 
 }  // namespace
