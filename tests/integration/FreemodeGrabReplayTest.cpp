@@ -56,6 +56,8 @@ TEST(FreemodeGrabReplayTest, APieceIsCarriedAndTheBallLandsInTheBox) {
     TestWorld& world = session.World();
     Grabber* hand = RightGrabber();
     ASSERT_NE(hand, nullptr) << "the rig has its right grabber";
+    ASSERT_TRUE(hand->HandsGraphics) << "with the hand model it moves onto what it holds";
+    EXPECT_EQ(hand->HandsGraphics->Owner().Name(), "RightControllerHand");
     SceneObject* ball = SceneObject::Find("ThrowBall");
     SceneObject* box = SceneObject::Find("ThrowBox");
     ASSERT_NE(ball, nullptr);
