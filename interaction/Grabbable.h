@@ -115,7 +115,7 @@ public:
     bool RemoteGrabbing() const { return remoteGrabbing; }
     bool IsLocked() const { return grabbableIsLocked; }
 
-    // The grab (Part of the grabber's GrabGrabbable, after it has set its HeldGrabbable).
+    // The hand takes hold: called by the grabber's GrabGrabbable once its HeldGrabbable is this object.
     virtual void GrabItem(Grabber* grabbedBy);
     // Starts a remote-grab flight toward the grabber.
     virtual void GrabRemoteItem(Grabber* grabbedBy);
