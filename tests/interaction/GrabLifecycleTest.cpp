@@ -157,7 +157,7 @@ struct Rig {
     SceneObject& root = w.world.Spawn("Rig");
     Grabber* hand = nullptr;
     Grabbable* crate = nullptr;
-    explicit Rig(GrabPhysics physics) {
+    explicit Rig(GrabPhysics physics, bool parentToHands = false) {
         root.GetTransform().SetPosition({0, 0, 0});
         CharacterCapsule& capsule = root.AddComponent<CharacterCapsule>();
         root.AddComponent<PlayerTeleport>().controller = &capsule;
@@ -166,6 +166,7 @@ struct Rig {
         hand = &w.Hand(Hand::Right, {0.2f, 1, 0.3f});
         hand->GetTransform().SetParent(&root.GetTransform(), true);
         crate = &w.Crate("Crate", {0.2f, 1, 0.3f}, physics);
+        crate->ParentToHands = parentToHands;
         w.Grip(Hand::Right, 1);
         w.Step();
         hand->GrabGrabbable(crate);
@@ -178,12 +179,13 @@ struct TravelRow {
     const char* name;
     GrabPhysics physics;
     std::function<void(Rig&)> move;
+    bool parentToHands = false;
 };
 
 class TravelWithThePlayer : public testing::TestWithParam<TravelRow> {};
 
 TEST_P(TravelWithThePlayer, TheHeldObjectIsInTheHandRightAfterTheMove) {
-    Rig rig(GetParam().physics);
+    Rig rig(GetParam().physics, GetParam().parentToHands);
     const Vector3 before = rig.Offset();
     ASSERT_LT(before.Magnitude(), 0.01f);
     GetParam().move(rig);
@@ -211,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TravelRow{"SnapTurnPhysicsJoint", GrabPhysics::PhysicsJoint, SnapTurn},
                     TravelRow{"SnapTurnKinematic", GrabPhysics::Kinematic, SnapTurn},
                     TravelRow{"SmoothMoveVelocity", GrabPhysics::Velocity, SmoothMove},
-                    TravelRow{"SmoothMoveKinematic", GrabPhysics::Kinematic, SmoothMove}),
+                    TravelRow{"SmoothMoveKinematic", GrabPhysics::Kinematic, SmoothMove},
+                    TravelRow{"SmoothMoveKinematicInTheHand", GrabPhysics::Kinematic, SmoothMove, true},
+                    TravelRow{"SnapTurnKinematicInTheHand", GrabPhysics::Kinematic, SnapTurn, true}),
     RowName<TravelRow>);
 
 TEST(TravelWithThePlayerAfterRelease, ADroppedObjectNoLongerFollowsTheRig) {
