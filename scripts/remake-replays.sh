@@ -7,4 +7,4 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh" sanitize
 cd "$root/build-sanitize"
 BALLPOINT_SOURCE_DIR="$root" BALLPOINT_WRITE_REPLAY=1 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
-  tests/integration/integration_tests --gtest_filter=Level1ReplayTest.GeneratesTheReplaysWhenAsked
+  tests/integration/integration_tests --gtest_filter='*.GeneratesTheReplay*WhenAsked'

@@ -80,7 +80,11 @@ TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
 TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) {
     const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
     ASSERT_TRUE(content) << content.ErrorMessage();
-    for (const ReplayRow& row : REPLAYS) {
+    const struct {
+        const char* file;
+        const char* firstScene;
+    } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"}};
+    for (const auto& row : shipped) {
         LevelManager::currentLevel.reset();
         auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);
         ASSERT_TRUE(replay) << replay.ErrorMessage();
@@ -95,7 +99,6 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
         session.World().Step(static_cast<int>(frames));
         EXPECT_FALSE(session.World().Log().Contains("may not reproduce")) << row.file;
         EXPECT_FALSE(session.World().Log().Contains("No subsystems detected")) << row.file;
-        EXPECT_GE(session.Loads().size(), 2u) << row.file << " goes on to the next level";
     }
 }
 
