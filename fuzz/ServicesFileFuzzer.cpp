@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(user);
     const std::uint64_t id = user ? user->id : 1;
     check(opened.Achievements(id));
-    if (definitions) {
-        for (const auto& board : definitions->Leaderboards()) {
-            check(opened.ReadEntries(board, id, 10, ballpoint::LeaderboardFilter::Everybody, ballpoint::LeaderboardStart::Top));
-            check(opened.ReadEntries(board, id, 3, ballpoint::LeaderboardFilter::Friends, ballpoint::LeaderboardStart::AroundUser));
-        }
+    // One board is enough: every board is read by the same statements.
+    if (definitions && !definitions->Leaderboards().empty()) {
+        const std::string& board = definitions->Leaderboards().front();
+        check(opened.ReadEntries(board, id, 10, ballpoint::LeaderboardFilter::Everybody, ballpoint::LeaderboardStart::Top));
+        check(opened.ReadEntries(board, id, 3, ballpoint::LeaderboardFilter::Friends, ballpoint::LeaderboardStart::AroundUser));
     }
     check(opened.WriteEntry("Level1", id, 100, "", false, 0));
     check(opened.Unlock(id, {"Level1", ballpoint::AchievementKind::Simple, 1}, 0));

@@ -143,7 +143,7 @@ Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
         if (!rows) return rows;
         values = std::move(rows).Value();
     }
-    if (Result<void> ready = PrepareForWriting(empty); !ready) return Error{ready.ErrorMessage()};
+    if (Result<void> ready = PrepareForWriting(empty, applicationId == APPLICATION_ID); !ready) return Error{ready.ErrorMessage()};
     return values;
 }
 
@@ -219,7 +219,7 @@ Result<SettingsMap> SettingsDatabase::LoadRows(bool& damaged) {
     return values;
 }
 
-Result<void> SettingsDatabase::PrepareForWriting(bool createTable) {
+Result<void> SettingsDatabase::PrepareForWriting(bool createTable, bool marked) {
     // Write-ahead log: a commit only appends to the log, so a killed process leaves the main file
     // as it was, and the next open replays committed frames and drops a torn tail.
     SqliteStatement mode = _connection.Prepare("PRAGMA journal_mode=WAL");
@@ -229,7 +229,9 @@ Result<void> SettingsDatabase::PrepareForWriting(bool createTable) {
     mode = SqliteStatement();
     if (_connection.Execute("PRAGMA synchronous=NORMAL") != SQLITE_DONE) return Error{_connection.ErrorMessage()};
     if (createTable && _connection.Execute(CREATE_TABLE) != SQLITE_DONE) return Error{_connection.ErrorMessage()};
-    if (_connection.Execute("PRAGMA application_id = " + std::to_string(APPLICATION_ID)) != SQLITE_DONE) {
+    // Marked once; a file that is already needs no write here, so a lock held elsewhere does not
+    // stop the game from starting (its flushes say so instead).
+    if (!marked && _connection.Execute("PRAGMA application_id = " + std::to_string(APPLICATION_ID)) != SQLITE_DONE) {
         return Error{_connection.ErrorMessage()};
     }
 

@@ -44,7 +44,7 @@ private:
     Result<SettingsMap> OpenAndLoad(bool& damaged);
     Result<void> CheckTableShape(bool& damaged);
     Result<SettingsMap> LoadRows(bool& damaged);
-    Result<void> PrepareForWriting(bool createTable);
+    Result<void> PrepareForWriting(bool createTable, bool marked);
     Result<void> Abandon(const std::string& reason);
 
     std::filesystem::path _file;
