@@ -102,6 +102,13 @@ expect leaderboard_error_on_standard_error 1 'no services database' "$game" --le
 [[ -s "$work/out" ]] && { echo "FAIL leaderboard error also on standard output"; failures=$((failures + 1)); }
 expect achievements_error_on_standard_error 1 'no services database' "$game" --achievements --data-dir "$work/nothing"
 
+# A screenshot after the last frame would be written by nobody.
+expect screenshot_past_the_frames 2 "^ballpoint: --screenshot-at 5 is past the last frame" \
+  "$game" --headless --frames 3 --screenshot-at "5=$work/late.png"
+expect screenshot_past_the_replay 1 "^ballpoint: --screenshot-at 99999: the run ended after frame [0-9]+; .*late.png was not written" \
+  env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$game" --headless --data-dir "$work/data" \
+  --replay "$content/replays/Level1.input" --screenshot-at "99999=$work/late.png"
+
 # A lock held elsewhere through a whole played level and the exit: the lost completion is said, status 1.
 copy="$content"
 run >/dev/null 2>&1
