@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/core/Log.h"
+
 namespace ballpoint {
 
 FuzzFolder::FuzzFolder(std::string_view name)
@@ -20,6 +22,11 @@ std::filesystem::path FuzzFolder::Write(std::string_view fileName, const std::ui
     const std::filesystem::path file = _path / fileName;
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;
+}
+
+void KeepLogOffStandardError() {
+    static const bool removed = (Log::RemoveStandardErrorSink(), true);
+    (void)removed;
 }
 
 void RequireOneLine(const std::string& message) {

@@ -25,6 +25,9 @@ private:
     std::filesystem::path _path;
 };
 
+// Loaders that recover (moving a file aside) say so in the log; a million inputs need not print it.
+void KeepLogOffStandardError();
+
 // A finding that is not a crash: a refusal must be one line.
 void RequireOneLine(const std::string& message);
 

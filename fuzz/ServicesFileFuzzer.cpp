@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to the services backend as its database file: it opens (moving a bad file
 // aside) or says why in one line; an opened one answers reads and takes a write.
-#include "engine/core/Log.h"
 #include "engine/services/ServicesDatabase.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ballpoint::FuzzFolder folder("services");
-    static const bool quiet = (ballpoint::Log::RemoveStandardErrorSink(), true);
-    (void)quiet;
+    ballpoint::KeepLogOffStandardError();
     folder.Write(ballpoint::ServicesDatabase::FILE_NAME, data, size);
     auto database = ballpoint::ServicesDatabase::OpenInFolder(folder.Path());
     if (!database) {

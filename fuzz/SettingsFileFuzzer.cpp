@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to the settings store as its file: it opens (moving a bad file aside) or
 // says why in one line; an opened store reads every kind and writes a change.
-#include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ballpoint::FuzzFolder folder("settings");
-    static const bool quiet = (ballpoint::Log::RemoveStandardErrorSink(), true);
-    (void)quiet;
+    ballpoint::KeepLogOffStandardError();
     folder.Write(ballpoint::SettingsStore::FILE_NAME, data, size);
     auto store = ballpoint::SettingsStore::OpenInFolder(folder.Path());
     if (!store) {
