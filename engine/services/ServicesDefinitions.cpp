@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -35,8 +37,9 @@ public:
         return ServicesDefinitions(id->get<std::string>(), std::move(achievements), std::move(leaderboards));
     }
 
+    // Places hold keys from the file; escaped, a key cannot start a line of its own.
     Result<ServicesDefinitions> Fail(const std::string& place, const std::string& problem) {
-        _problem = _sourceName + (place.empty() ? "" : ": " + place) + ": " + problem;
+        _problem = _sourceName + (place.empty() ? "" : ": " + EscapeControlCharacters(place)) + ": " + problem;
         return Failure();
     }
 
@@ -44,7 +47,7 @@ private:
     Result<ServicesDefinitions> Failure() const { return Error{_problem}; }
 
     bool Problem(const std::string& place, const std::string& problem) {
-        _problem = _sourceName + ": " + place + ": " + problem;
+        _problem = _sourceName + ": " + EscapeControlCharacters(place) + ": " + problem;
         return false;
     }
 
@@ -72,7 +75,8 @@ private:
                 return Problem(place + ".name", "must be a non-empty text");
             }
             if (!names.insert(name->get<std::string>()).second) {
-                return Problem(place + ".name", "\"" + name->get<std::string>() + "\" is defined twice");
+                return Problem(place + ".name",
+                               "\"" + EscapeControlCharacters(name->get<std::string>()) + "\" is defined twice");
             }
             if (!each(item, place)) return false;
         }

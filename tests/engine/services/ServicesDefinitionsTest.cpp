@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"TargetBeyondAWholeNumber",
                     R"({"mobileApplicationId": "1", "achievements": [{"name": "A", "kind": "count", "target": 18446744073709551615}]})",
                     "achievements[0].target: must be a positive whole number"},
+        BadDocument{"KeyWithANewline", R"({"mobileApplicationId": "1", "x\nbad": 1})", "x\\nbad: is not a known field"},
         BadDocument{"KindNotText", R"({"mobileApplicationId": "1", "achievements": [{"name": "A", "kind": 3}]})",
                     "achievements[0].kind: must be \"simple\" or \"count\""},
         BadDocument{"LeaderboardField", R"({"mobileApplicationId": "1", "leaderboards": [{"name": "L", "order": 1}]})",
