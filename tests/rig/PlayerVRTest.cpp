@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/MathPrint.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "flow/GameState.h"
@@ -205,6 +206,9 @@ TEST(Switches, HandRenderersAndCollidersReachInactiveHandModelsToo) {
     MeshRenderer& rightRenderer = rightModel.AddComponent<MeshRenderer>();
     HandCollision& leftCollision = leftModel.AddComponent<HandCollision>();
     HandCollision& rightCollision = rightModel.AddComponent<HandCollision>();
+    SphereCollider& solid = rig.world.Spawn("Knuckles", &rightModel.GetTransform()).AddComponent<SphereCollider>();
+    SphereCollider& trigger = rightModel.AddComponent<SphereCollider>();
+    trigger.SetTrigger(true);
     MeshRenderer& outside = rig.world.Spawn("Table").AddComponent<MeshRenderer>();
     rightModel.SetActive(false);
 
@@ -219,12 +223,15 @@ TEST(Switches, HandRenderersAndCollidersReachInactiveHandModelsToo) {
     rig.player->SetHandsColliders(false);
     EXPECT_FALSE(leftCollision.CollidersEnabled());
     EXPECT_FALSE(rightCollision.CollidersEnabled());
+    EXPECT_FALSE(solid.IsEnabled()) << "a hidden hand pushes nothing";
+    EXPECT_TRUE(trigger.IsEnabled()) << "only solid colliders are the hand's to switch";
     EXPECT_FALSE(rig.hands->HandTrackingCollidersEnabled());
 
     rig.player->SetHandsRenderers(true);
     rig.player->SetHandsColliders(true);
     EXPECT_TRUE(leftRenderer.IsEnabled() && rightRenderer.IsEnabled());
     EXPECT_TRUE(leftCollision.CollidersEnabled() && rightCollision.CollidersEnabled());
+    EXPECT_TRUE(solid.IsEnabled());
     EXPECT_TRUE(rig.hands->HandTrackingRenderersEnabled() && rig.hands->HandTrackingCollidersEnabled());
 }
 
