@@ -8,7 +8,9 @@
 #include "drawing/DrawAnimation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentUsage.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -334,6 +336,25 @@ TEST(ContentWiringTest, ASpatialSoundEndsAfterItsClipWhenVRUtilsIsGoneFirst) {
     EXPECT_TRUE(temp) << "plays on";
     t.session.World().StepSeconds(clip->Length() * 0.5 + 0.1);
     EXPECT_FALSE(temp);
+}
+
+// A level file changes the kit by path: the rig's start pose, the table's place, a label.
+TEST(ContentWiringTest, ALevelFileOverridesTheKitByPath) {
+    ContentLibrary library(LevelSession::ContentDir());
+    Scene scene("Overridden");
+    auto loaded = library.LoadSceneText(R"({"objects": [{"prefab": "prefabs/LevelKit.json", "overrides": {
+        "PlayerRig": {"position": [0, 0, -0.2], "rotation": [0, 10, 0]},
+        "Table": {"position": [0.3, 0.78, 0.35]},
+        "Table/StartButton/Label": {"components": {"TextLabel": {"text": "GO"}}}}}]})",
+                                        "content/scenes/Overridden.json", scene);
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    Transform& kit = scene.RootObjects().front()->GetTransform();
+    ASSERT_NE(kit.Find("PlayerRig"), nullptr);
+    EXPECT_EQ(kit.Find("PlayerRig")->LocalPosition(), (Vector3{0, 0, -0.2f}));
+    EXPECT_NEAR(kit.Find("PlayerRig")->LocalEulerAngles().y, 10, 1e-3);
+    EXPECT_EQ(kit.Find("Table")->LocalPosition(), (Vector3{0.3f, 0.78f, 0.35f}));
+    EXPECT_EQ(kit.Find("Table/StartButton/Label")->Owner().GetComponent<TextLabel>()->Text(), "GO");
+    EXPECT_EQ(kit.Find("Table/ResetLevelButton/Label")->Owner().GetComponent<TextLabel>()->Text(), "RESET");
 }
 
 // Registered types that no scene or prefab holds, each with why: code makes it on demand, or the
