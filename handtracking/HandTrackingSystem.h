@@ -23,7 +23,7 @@ public:
     static HandTrackingSystem* Instance() { return SingleInstance<HandTrackingSystem>::Get(RULE); }
 
     // Raised on every switch; true when tracked hands are now in use.
-    static inline Event<bool> onHandTrackingChange;
+    static inline Event<HandTrackingSystem, bool> onHandTrackingChange;
 
     // Editor-set: the runtime's tracked hands; each carries its HandSkeleton.
     Ref<TrackedHand> LeftHand;
