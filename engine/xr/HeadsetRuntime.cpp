@@ -195,7 +195,7 @@ void HeadsetRuntime::SetControllerVibration(float frequency, float amplitude, Ru
 }
 
 void HeadsetRuntime::VibrateControllerFor(float frequency, float amplitude, float seconds, RuntimeController controller) {
-    if (XRModule* module = XRModule::Current()) module->VibrateControllerFor(controller, frequency, amplitude, seconds);
+    if (XRModule* module = Engine::FindModule<XRModule>()) module->VibrateControllerFor(controller, frequency, amplitude, seconds);
 }
 
 RuntimeController HeadsetRuntime::GetActiveController() {
