@@ -165,15 +165,24 @@ TEST(ContentWiringTest, TheBootLogoFadesInAtItsOffsetAndOutBeforeTheMenu) {
     EXPECT_GE(t.session.Loads()[1].gameTime, 3 + shownSeconds + FloatingLogoController::FADE_SECONDS);
 }
 
-class LevelScene : public ::testing::TestWithParam<const char*> {};
+// Each level scene loaded, with its controller.
+class LevelScene : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        loaded = std::make_unique<LoadedScene>(GetParam());
+        ASSERT_TRUE(loaded->loaded);
+        level = LevelManager::Instance();
+        ASSERT_NE(level, nullptr);
+    }
+    TestWorld& World() { return loaded->session.World(); }
+
+    std::unique_ptr<LoadedScene> loaded;
+    LevelManager* level = nullptr;
+};
 
 // What a level scene must author for its controller: the finish sound, the locked items, the
 // controls hidden behind the result panel, the paint material, the drawing hint and pinch button.
 TEST_P(LevelScene, AuthorsWhatItsControllerAndDrawingNeed) {
-    LoadedScene t(GetParam());
-    ASSERT_TRUE(t.loaded);
-    LevelManager* level = LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
     EXPECT_NE(level->finishSound, nullptr);
     ASSERT_NE(level->blockedThings.Get(), nullptr);
     DrawAndGrabManager* drawing = level->drawManager.Get();
@@ -194,16 +203,12 @@ TEST_P(LevelScene, AuthorsWhatItsControllerAndDrawingNeed) {
     ASSERT_NE(drawing->pinchTypeText.Get(), nullptr);
     EXPECT_EQ(drawing->pinchTypeText->Text(), "GRAB");
     drawing->pinchButton->Press();
-    t.session.World().StepSeconds(0.5);
+    World().StepSeconds(0.5);
     EXPECT_EQ(drawing->pinchTypeText->Text(), "DRAW");
 }
 
 // START locks the listed buttons and the speed slider, with their locked looks; STOP frees them.
 TEST_P(LevelScene, StartLocksTheListedItemsAndStopFreesThem) {
-    LoadedScene t(GetParam());
-    ASSERT_TRUE(t.loaded);
-    LevelManager* level = LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
     BlockedThingsManager& blocked = *level->blockedThings;
     ASSERT_FALSE(blocked.buttonsToBlock.empty());
     ASSERT_NE(blocked.ballSpeedSlider.Get(), nullptr);
@@ -235,15 +240,11 @@ TEST_P(LevelScene, StartLocksTheListedItemsAndStopFreesThem) {
 // Finishing plays the finish sound at the ball and hides the table's START and RESET, so that a
 // reset during the count-up cannot leave the level drawing with no paint.
 TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
-    LoadedScene t(GetParam());
-    ASSERT_TRUE(t.loaded);
-    LevelManager* level = LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
     LevelFinishPanel& panel = *level->finishPanel;
     level->ToggleStart();
-    t.session.World().Step();
+    World().Step();
     level->FinishLevel();
-    t.session.World().Step();
+    World().Step();
 
     const AudioSource* sound = nullptr;
     for (AudioSource* source : FindAll<AudioSource>()) {
@@ -257,11 +258,11 @@ TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->Owner().ActiveInHierarchy()) << button->Owner().Name() << " is live behind the panel";
     }
-    t.session.World().StepSeconds(LevelFinishPanel::COUNT_SECONDS + 0.2);
+    World().StepSeconds(LevelFinishPanel::COUNT_SECONDS + 0.2);
     EXPECT_FLOAT_EQ(level->paintingCapacity, 0);
     panel.restartButton->Press();
     panel.restartButton->Release();
-    t.session.World().StepSeconds(0.5);
+    World().StepSeconds(0.5);
     EXPECT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity);
     EXPECT_TRUE(level->resetLevelBtn->Owner().ActiveInHierarchy());
     EXPECT_TRUE(level->startLevelBtn->Owner().ActiveInHierarchy());
