@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "audio/AudioManager.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +29,7 @@
 #include "flow/GameState.h"
 #include "flow/LevelData.h"
 #include "flow/LevelFinishPanel.h"
+#include "flow/MenuUI.h"
 #include "flow/LevelManager.h"
 #include "input/InputBridge.h"
 #include "interaction/Slider.h"
@@ -94,6 +97,36 @@ TEST(ContentWiringTest, TheGameStateAnnouncesEverySceneOnceAndItsListenersReact)
         << "a level ambience plays";
     EXPECT_EQ(announced, (std::vector<State>{State::Menu, State::Freemode, State::Level}));
     EXPECT_EQ(FindAll<GameState>().size(), 1u);
+}
+
+// The boot logo and the menu show over the faded and the dimmed view: they are on the layer that
+// the rig's UI camera draws over it.
+TEST(ContentWiringTest, TheLogoAndTheMenuAreDrawnOverTheFadedView) {
+    struct Row {
+        const char* scene;
+        std::function<SceneObject*()> shown;
+    };
+    const Row rows[] = {
+        {"Boot", [] { return &FindFirst<FloatingLogoController>()->canvasHolder->Owner(); }},
+        {"Menu", [] { return &FindFirst<MenuUI>()->Owner(); }},
+    };
+    for (const Row& row : rows) {
+        LoadedScene t(row.scene);
+        ASSERT_TRUE(t.loaded) << row.scene;
+        const Camera* uiCamera = PlayerVR::Instance()->uiCamera.Get();
+        ASSERT_NE(uiCamera, nullptr);
+        EXPECT_TRUE(uiCamera->IsEnabled()) << row.scene;
+        SceneObject* shown = row.shown();
+        ASSERT_NE(shown, nullptr);
+        std::vector<Component*> drawn;
+        for (Renderer* renderer : shown->GetComponentsInChildren<Renderer>(true)) drawn.push_back(renderer);
+        for (TextLabel* label : shown->GetComponentsInChildren<TextLabel>(true)) drawn.push_back(label);
+        ASSERT_FALSE(drawn.empty()) << row.scene;
+        for (const Component* component : drawn) {
+            EXPECT_TRUE(uiCamera->DrawsLayer(component->Owner().Layer()))
+                << row.scene << ": " << component->Owner().Name() << " would vanish under the fade";
+        }
+    }
 }
 
 // Playing from boot, the first scene's platform services take the score and the achievement.
