@@ -25,6 +25,7 @@
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
+#include "engine/xr/XRUsage.h"
 #include "flow/FloatingLogoController.h"
 #include "flow/GameState.h"
 #include "flow/LevelData.h"
@@ -42,6 +43,7 @@
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
+#include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
 
@@ -299,6 +301,45 @@ TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
     EXPECT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity);
     EXPECT_TRUE(level->resetLevelBtn->Owner().ActiveInHierarchy());
     EXPECT_TRUE(level->startLevelBtn->Owner().ActiveInHierarchy());
+}
+
+// A fingertip on RESET during the count-up does nothing: the level stays finished while the paint
+// drains, instead of going back to drawing with no paint.
+TEST(ContentWiringTest, AFingertipOnResetDuringTheCountUpLeavesTheLevelFinished) {
+    auto backend = std::make_unique<SimulatedBackend>();
+    SimulatedBackend& sim = *backend;
+    LevelManager::currentLevel.reset();
+    LevelSession session(std::move(backend));
+    const std::uint32_t right = sim.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    const auto tipAt = [&](Vector3 tip) {
+        sim.Device(right).Set(XRUsage::DevicePosition, tip - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
+    };
+    tipAt({-1, 1, 0});
+    ASSERT_TRUE(session.Load("Level1"));
+    session.World().Step(2);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const Vector3 reset = level->resetLevelBtn->GetTransform().Position();
+    level->paintingCapacity = 30;
+
+    // Before the finish, the same touch resets the level.
+    tipAt(reset);
+    session.World().StepSeconds(0.6);
+    tipAt({-1, 1, 0});
+    session.World().StepSeconds(0.6);
+    ASSERT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity) << "the touch presses";
+
+    level->ToggleStart();
+    session.World().Step();
+    level->FinishLevel();
+    session.World().StepSeconds(1.0);
+    tipAt(reset);
+    session.World().StepSeconds(0.6);
+    tipAt({-1, 1, 0});
+    session.World().StepSeconds(LevelFinishPanel::COUNT_SECONDS);
+    EXPECT_TRUE(level->levelCompleted);
+    EXPECT_FLOAT_EQ(level->paintingCapacity, 0);
+    EXPECT_TRUE(level->finishPanel->Owner().ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Values("Level0", "Level1", "Level2", "Freemode"));
