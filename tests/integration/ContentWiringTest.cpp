@@ -30,7 +30,6 @@
 #include "flow/GameState.h"
 #include "flow/LevelData.h"
 #include "flow/LevelFinishPanel.h"
-#include "flow/MenuUI.h"
 #include "flow/LevelManager.h"
 #include "input/InputBridge.h"
 #include "interaction/Slider.h"
@@ -46,6 +45,7 @@
 #include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
+#include "ui/MenuUI.h"
 
 namespace ballpoint {
 namespace {
@@ -344,33 +344,32 @@ TEST(ContentWiringTest, AFingertipOnResetDuringTheCountUpLeavesTheLevelFinished)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Values("Level0", "Level1", "Level2", "Freemode"));
 
-// The rig's controller hands really lose their colliders and vanish, and come back.
-TEST(ContentWiringTest, HandsSwitchedOffNeitherPushNorShow) {
+// The rig's controller hands vanish and come back, and their collision switch follows. (Their solid
+// colliders come with the controller hands, which switch them off while holding; the switch itself
+// is tested on its own.)
+TEST(ContentWiringTest, HandsSwitchedOffVanishAndTheirCollisionIsOff) {
     LoadedScene t("Level1");
     ASSERT_TRUE(t.loaded);
     PlayerVR* player = PlayerVR::Instance();
     ASSERT_NE(player, nullptr);
-    std::vector<Collider*> solids;
+    std::vector<HandCollision*> hands;
     std::vector<Renderer*> renderers;
     for (const Ref<Transform>* anchor : {&player->leftHandAnchor, &player->rightHandAnchor}) {
-        const auto hands = (*anchor)->Owner().GetComponentsInChildren<HandCollision>(true);
-        ASSERT_EQ(hands.size(), 1u);
-        for (Collider* collider : hands[0]->Owner().GetComponentsInChildren<Collider>(true)) {
-            if (!collider->IsTrigger()) solids.push_back(collider);
-        }
+        const auto found = (*anchor)->Owner().GetComponentsInChildren<HandCollision>(true);
+        ASSERT_EQ(found.size(), 1u) << "each controller hand model has its collision";
+        hands.push_back(found[0]);
         for (Renderer* renderer : (*anchor)->Owner().GetComponentsInChildren<Renderer>(true)) renderers.push_back(renderer);
     }
-    ASSERT_EQ(solids.size(), 2u) << "each controller hand pushes with a solid collider";
     ASSERT_FALSE(renderers.empty());
 
     player->SetHandsColliders(false);
     player->SetHandsRenderers(false);
     t.session.World().Step();
-    for (Collider* collider : solids) EXPECT_FALSE(collider->IsEnabled());
+    for (HandCollision* hand : hands) EXPECT_FALSE(hand->EnableHandCollision);
     for (Renderer* renderer : renderers) EXPECT_FALSE(renderer->IsEnabled());
     player->SetHandsColliders(true);
     player->SetHandsRenderers(true);
-    for (Collider* collider : solids) EXPECT_TRUE(collider->IsEnabled());
+    for (HandCollision* hand : hands) EXPECT_TRUE(hand->EnableHandCollision);
     for (Renderer* renderer : renderers) EXPECT_TRUE(renderer->IsEnabled());
 }
 
@@ -451,6 +450,13 @@ const Unheld UNHELD[] = {
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
     {"CrackingCube", "placed on the courses of the later levels, with the level props"},
+    {"GrabbableEvents", "the base of grab receivers; content holds the derived ones"},
+    {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
+    {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},
+    {"LevelButton", "the menu's level grid, which the menu scene gets with the menu's content"},
+    {"LeaderboardData", "the menu's leaderboard board, which the menu scene gets with the menu's content"},
+    {"PlayerRotation", "snap turning, which the rig gets with turning and locomotion selection"},
+    {"PlayerTeleport", "the parabolic teleport, which the rig gets with the teleport's work"},
 };
 
 // Every registered component type is in some scene or prefab, or the table above says why not,
