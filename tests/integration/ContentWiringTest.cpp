@@ -457,6 +457,11 @@ const Unheld UNHELD[] = {
     {"LeaderboardData", "the menu's leaderboard board, which the menu scene gets with the menu's content"},
     {"PlayerRotation", "snap turning, which the rig gets with turning and locomotion selection"},
     {"PlayerTeleport", "the parabolic teleport, which the rig gets with the teleport's work"},
+    {"PauseUI", "the pause panel, which the scenes get with the pause panel's content"},
+    {"CameraFollower", "keeps the pause panel before the head; comes with the pause panel's content"},
+    {"MusicSlider", "on the pause panel; comes with the pause panel's content"},
+    {"SoundsSlider", "on the pause panel; comes with the pause panel's content"},
+    {"ApplicationFocusManager", "pauses on focus loss, which needs the pause panel; comes with its content"},
 };
 
 // Every registered component type is in some scene or prefab, or the table above says why not,
