@@ -87,7 +87,7 @@ for seconds in 10000000 1e30 1e5 inf nan; do
 done
 
 fresh_copy mass
-sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/scenes/Level1.json"
+sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/prefabs/LevelKit.json"
 checked mass_of_the_float_range '"mass": must be at most 100000 kg'
 
 fresh_copy speed
