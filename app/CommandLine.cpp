@@ -91,14 +91,14 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
         }
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
-    if (options.startScene && options.replayInput) {
-        return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
-    }
     for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
         if (options.frames && shot.frame > *options.frames) {
             return Error{"--screenshot-at " + std::to_string(shot.frame) + " is past the last frame (--frames " +
                          std::to_string(*options.frames) + ")"};
         }
+    }
+    if (options.startScene && options.replayInput) {
+        return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
     }
     return options;
 }

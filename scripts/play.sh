@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Arguments go to the game (see --help).
 # Without arguments and without a display, it plays the recorded solution of Level1 headless from the
-# boot scene, prints each scene load and the score, and writes screenshots of the drawing and the result.
+# boot scene, prints each scene load and the score, writes screenshots of the drawing and the result, and
+# shows what the run reported to the platform services (the Level1 board and the achievements).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -14,5 +15,7 @@ demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
 # Frame 1399: the fingertip on START with the bridge drawn; frame 1990: the result panel after its count-up.
-exec "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
+"$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
   --screenshot-at "1399=$demo/drawing.png" --screenshot-at "1990=$demo/result.png"
+"$game" --data-dir "$demo/data" --leaderboard Level1
+"$game" --data-dir "$demo/data" --achievements

@@ -84,7 +84,7 @@ for seconds in 10000000 1e30 1e5 inf nan; do
 done
 
 fresh_copy mass
-sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/scenes/Level1.json"
+sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/prefabs/LevelKit.json"
 checked mass_of_the_float_range '"mass": must be at most 100000 kg'
 
 fresh_copy speed
@@ -107,11 +107,11 @@ expect screenshot_past_the_replay 1 "^ballpoint: --screenshot-at 99999: the run 
   --replay "$content/replays/Level1.input" --screenshot-at "99999=$work/late.png"
 
 # A lock held elsewhere through a whole played level and the exit: the lost completion is said, status 1.
-# On fresh data, so that the completion is a change to save (the replay above completed Level1 too).
+# A data folder of its own: earlier cases completed levels in theirs, which would change the menu's way.
 copy="$content"
 rm -rf "$work/data"
 run >/dev/null 2>&1
-"$tool" lock "$work/data/settings.db" 30 >"$work/lock.out" &
+"$tool" lock "$work/data/settings.db" 600 >"$work/lock.out" &
 locker=$!
 for _ in $(seq 100); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
 "$game" --headless --data-dir "$work/data" --replay "$content/replays/FromBoot.input" >"$work/out" 2>"$work/err"
