@@ -31,6 +31,9 @@ DesktopInputState DesktopInputFromWindow(const WindowInput& window) {
     input.SetHeld(DesktopMouseButton::Right, window.IsHeld(MouseButton::Right));
     input.SetHeld(DesktopMouseButton::Middle, window.IsHeld(MouseButton::Middle));
     input.mouse = window.mouseNormalized;
+    if (window.windowWidth > 0 && window.windowHeight > 0) {
+        input.aspect = static_cast<float>(window.windowWidth) / static_cast<float>(window.windowHeight);
+    }
     input.wheelDelta = window.wheelDelta.y;
     input.focused = window.focused;
     return input;
@@ -55,6 +58,7 @@ Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::u
                render && render->BackendKind() == RenderBackendKind::Window) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
+        emulator->ResetViewOnSceneLoads(engine.Scenes());
         backend = std::move(emulator);
     } else {
         backend = std::make_unique<SimulatedBackend>();

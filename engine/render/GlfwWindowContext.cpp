@@ -83,6 +83,12 @@ void GlfwWindowContext::DrawableSize(int& width, int& height) const {
 
 void GlfwWindowContext::Present() { glfwSwapBuffers(AsWindow(_window)); }
 
+float GlfwWindowContext::RefreshRate() const {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? static_cast<float>(mode->refreshRate) : 0.0f;
+}
+
 bool GlfwWindowContext::PollEvents(WindowInput& input) {
     _wheel = {};
     glfwPollEvents();

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
+#include "engine/xr/DesktopStartView.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/HandSkeletonPoser.h"
 #include "engine/xr/XRFrameState.h"
@@ -52,17 +54,41 @@ void WriteControllerDevice(XRDeviceState& device, const RuntimeControllerState& 
 
 }  // namespace
 
-DesktopEmulatorBackend::DesktopEmulatorBackend(DesktopEmulatorSettings settings)
-    : _settings(settings), _headPosition(settings.startHeadPosition) {
-    _hands[0].offset = {-0.15f, -0.25f, settings.handDistance};
-    _hands[1].offset = {0.15f, -0.25f, settings.handDistance};
-    for (Hand& hand : _hands) hand.distance = settings.handDistance;
+DesktopEmulatorBackend::DesktopEmulatorBackend(DesktopEmulatorSettings settings) : _settings(settings) { ResetView(); }
+
+Quaternion DesktopEmulatorBackend::HeadRotation() const { return Quaternion::Euler(_pitch, _yaw, 0); }
+
+Vector3 DesktopEmulatorBackend::FingertipPosition(Handedness hand) const {
+    return _headPosition + HeadRotation() * _hands[Index(hand)].tip;
+}
+
+void DesktopEmulatorBackend::ResetView(std::optional<Vector3> target) {
+    _headPosition = _settings.startHeadPosition;
+    _yaw = 0;
+    _pitch = _settings.startPitch;
+    if (target) {
+        const Vector3 toTarget = *target - _headPosition;
+        const float level = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
+        if (level > 1e-4f) _yaw = std::atan2(toTarget.x, toTarget.z) * Mathf::RAD2DEG;
+        if (level > 1e-4f || toTarget.y != 0.0f) {
+            _pitch = Mathf::Clamp(std::atan2(-toTarget.y, level) * Mathf::RAD2DEG, -_settings.maximumPitch,
+                                  _settings.maximumPitch);
+        }
+    }
+    _hands[0].tip = {-0.15f, -0.25f, _settings.handDistance};
+    _hands[1].tip = {0.15f, -0.25f, _settings.handDistance};
+    for (Hand& hand : _hands) hand.distance = _settings.handDistance;
+    _onPlane = false;
+    _stick = Vector2::Zero();
     _previousHeadRotation = HeadRotation();
+    _headVelocity = _headAngularVelocity = Vector3::Zero();
     UpdatePoses(0);
     for (Hand& hand : _hands) hand.velocity = hand.angularVelocity = Vector3::Zero();
 }
 
-Quaternion DesktopEmulatorBackend::HeadRotation() const { return Quaternion::Euler(_pitch, _yaw, 0); }
+void DesktopEmulatorBackend::ResetViewOnSceneLoads(SceneManager& scenes) {
+    _sceneLoaded = scenes.SceneLoaded().Subscribe([this](const Scene&) { ResetView(DesktopStartView::TargetInTrackingSpace()); });
+}
 
 void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
     DesktopInputState input = _source ? _source() : _input;
@@ -80,8 +106,13 @@ void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
 void DesktopEmulatorBackend::Steer(const DesktopInputState& input, float deltaTime) {
     if (Pressed(input, _previousInput, DesktopAction::SwitchHand)) {
         _activeHand = _activeHand == Handedness::Left ? Handedness::Right : Handedness::Left;
+        _onPlane = false;
     }
     if (Pressed(input, _previousInput, DesktopAction::SwitchControllersAndHands)) _trackedHands = !_trackedHands;
+    if (Pressed(input, _previousInput, DesktopAction::DrawingAid)) {
+        _drawingAid = static_cast<DesktopDrawingAid>((static_cast<int>(_drawingAid) + 1) % 3);
+        _onPlane = false;
+    }
 
     _yaw = std::fmod(_yaw + Axis(input, DesktopAction::TurnLeft, DesktopAction::TurnRight) * _settings.turnSpeed * deltaTime,
                      360.0f);
@@ -99,12 +130,49 @@ void DesktopEmulatorBackend::Steer(const DesktopInputState& input, float deltaTi
         _settings.minimumHeadHeight, _settings.maximumHeadHeight);
     _headVelocity = deltaTime > 0 ? (_headPosition - before) / deltaTime : Vector3::Zero();
 
+    PlaceActiveFingertip(input);
+    SteerStick(input, deltaTime);
+}
+
+void DesktopEmulatorBackend::PlaceActiveFingertip(const DesktopInputState& input) {
     Hand& active = _hands[Index(_activeHand)];
-    active.distance = Mathf::Clamp(active.distance + input.wheelDelta * _settings.wheelStep,
-                                   _settings.minimumHandDistance, _settings.maximumHandDistance);
+    const float step = DesktopKeyMap::IsHeld(input, DesktopAction::FineDepth) ? _settings.fineWheelStep : _settings.wheelStep;
+    active.distance = Mathf::Clamp(active.distance + input.wheelDelta * step, _settings.minimumHandDistance,
+                                   _settings.maximumHandDistance);
+    // The cursor's ray in head space, scaled so that its z is the distance along the view.
+    const float halfHeight = std::tan(_settings.verticalFieldOfView * 0.5f * Mathf::DEG2RAD);
+    const float aspect = input.aspect > 0 ? input.aspect : 1.0f;
     const Vector2 mouse{Mathf::Clamp(input.mouse.x, -1.0f, 1.0f), Mathf::Clamp(input.mouse.y, -1.0f, 1.0f)};
-    active.offset = {mouse.x * _settings.halfViewWidth * active.distance,
-                     mouse.y * _settings.halfViewHeight * active.distance, active.distance};
+    const Vector3 ray{mouse.x * halfHeight * aspect, mouse.y * halfHeight, 1.0f};
+
+    const bool drawing = input.IsHeld(DesktopMouseButton::Left);
+    if (_drawingAid == DesktopDrawingAid::Off || !drawing) {
+        _onPlane = false;
+        active.tip = ray * active.distance;
+        return;
+    }
+    const Quaternion head = HeadRotation();
+    if (!_onPlane) {
+        _onPlane = true;
+        _planePoint = _headPosition + head * (ray * active.distance);
+        _planeNormal = _drawingAid == DesktopDrawingAid::Horizontal ? Vector3::Up()
+                                                                   : Quaternion::Euler(0, _yaw, 0) * Vector3::Forward();
+    }
+    // Where the cursor's ray meets the plane; a ray that runs along it or away keeps the tip.
+    const float along = Vector3::Dot(head * ray, _planeNormal);
+    if (std::fabs(along) < 1e-4f) return;
+    const float depth = Vector3::Dot(_planePoint - _headPosition, _planeNormal) / along;
+    if (depth < _settings.minimumHandDistance || depth > 2.0f * _settings.maximumHandDistance) return;
+    active.tip = ray * depth;
+    active.distance = Mathf::Clamp(depth, _settings.minimumHandDistance, _settings.maximumHandDistance);
+}
+
+void DesktopEmulatorBackend::SteerStick(const DesktopInputState& input, float deltaTime) {
+    const Vector2 wanted{Axis(input, DesktopAction::StickLeft, DesktopAction::StickRight),
+                         Axis(input, DesktopAction::StickDown, DesktopAction::StickUp)};
+    const float step = _settings.stickRampTime > 0 ? deltaTime / _settings.stickRampTime : 1.0f;
+    _stick = {Mathf::MoveTowards(_stick.x, wanted.x, step), Mathf::MoveTowards(_stick.y, wanted.y, step)};
+    _tremble = wanted != Vector2::Zero() && !_tremble;
 }
 
 void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {
@@ -112,7 +180,7 @@ void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {
     _headAngularVelocity = AngularVelocity(_previousHeadRotation, head, deltaTime);
     _previousHeadRotation = head;
     for (Hand& hand : _hands) {
-        const Vector3 position = _headPosition + head * hand.offset;
+        const Vector3 position = _headPosition + head * (hand.tip - _settings.fingertipOffset);
         hand.velocity = deltaTime > 0 ? (position - hand.position) / deltaTime : Vector3::Zero();
         hand.angularVelocity = AngularVelocity(hand.rotation, head, deltaTime);
         hand.position = position;
@@ -146,9 +214,9 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
         if (Index(_activeHand) != i || _trackedHands) continue;
         c.indexTrigger = trigger ? 1.0f : 0.0f;
         c.handTrigger = grip ? 1.0f : 0.0f;
-        c.thumbstick = {Axis(input, DesktopAction::StickLeft, DesktopAction::StickRight),
-                        Axis(input, DesktopAction::StickDown, DesktopAction::StickUp)};
+        c.thumbstick = _stick;
         if (c.thumbstick.SqrMagnitude() > 1.0f) c.thumbstick = c.thumbstick.Normalized();
+        if (_tremble) c.thumbstick *= 1.0f - _settings.stickTremor;
         c.thumbstickClick = DesktopKeyMap::IsHeld(input, DesktopAction::StickClick);
         c.buttonOne = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonOne);
         c.buttonTwo = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonTwo);

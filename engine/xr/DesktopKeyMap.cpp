@@ -30,11 +30,14 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {ButtonTwo, DesktopKey::Digit2, "upper face button of the active hand (B right, Y left)"},
     {Start, DesktopKey::Enter, "start (menu) button"},
     {Back, DesktopKey::Backspace, "back button"},
+    {FineDepth, DesktopKey::LeftShift, "held: the wheel moves the hand in fine steps"},
+    {DrawingAid, DesktopKey::F, "drawing aid: strokes stay on a flat or a facing plane, or off"},
+    {ToggleHelp, DesktopKey::F1, "show or hide the help overlay"},
 }};
 
 constexpr std::string_view MOUSE_LINES[] = {
-    "  mouse        move the active hand in front of the view",
-    "  wheel        bring the active hand nearer or farther",
+    "  mouse        move the active hand's fingertip under the cursor",
+    "  wheel        bring the fingertip nearer or farther (Shift: fine steps)",
     "  left button  trigger (with tracked hands: pinch)",
     "  right button grip (with tracked hands: close the hand)",
 };

@@ -16,6 +16,8 @@ TEST(InputSetupTest, TheWindowsKeysAndMouseReachTheEmulatorByName) {
     window.mouseNormalized = {0.25f, -0.5f};
     window.wheelDelta = {0, 2};
     window.focused = true;
+    window.windowWidth = 800;
+    window.windowHeight = 800;
 
     const DesktopInputState input = DesktopInputFromWindow(window);
     for (std::size_t k = 0; k < static_cast<std::size_t>(DesktopKey::Count); ++k) {
@@ -29,6 +31,7 @@ TEST(InputSetupTest, TheWindowsKeysAndMouseReachTheEmulatorByName) {
     EXPECT_FLOAT_EQ(input.mouse.y, -0.5f);
     EXPECT_FLOAT_EQ(input.wheelDelta, 2.0f);
     EXPECT_TRUE(input.focused);
+    EXPECT_FLOAT_EQ(input.aspect, 1.0f) << "a square window";
 }
 
 TEST(InputSetupTest, EveryEmulatorKeyHasAWindowKey) {
