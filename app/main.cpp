@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DesktopOverlay.h"
 #include "app/FramePacer.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
@@ -18,8 +19,10 @@
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
+#include "engine/xr/XRModule.h"
 
 using namespace ballpoint;
 
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     const RunReport report(engine);
     if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
         return Fail(booted.ErrorMessage());
+    }
+    if (auto* xr = engine.FindModule<XRModule>(); xr && xr->BackendAs<DesktopEmulatorBackend>()) {
+        DesktopOverlay::Install(*xr->BackendAs<DesktopEmulatorBackend>(), *engine.FindModule<RenderModule>());
     }
 
     std::signal(SIGINT, OnInterrupt);
