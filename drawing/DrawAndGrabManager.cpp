@@ -37,6 +37,7 @@ void DrawAndGrabManager::Describe(Describer<DrawAndGrabManager>& d) {
         .Field("drawingShapeButton", &DrawAndGrabManager::drawingShapeButton)
         .Field("pinchButton", &DrawAndGrabManager::pinchButton)
         .Field("requiredPinchStrengthToDraw", &DrawAndGrabManager::requiredPinchStrengthToDraw)
+        .Field("paintMaterial", &DrawAndGrabManager::paintMaterial)
         .Field("drawMode", &DrawAndGrabManager::drawMode)
         .Field("minDrawDistance", &DrawAndGrabManager::minDrawDistance)
         .Method("TogglePinchMode", &DrawAndGrabManager::TogglePinchMode)

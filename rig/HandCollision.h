@@ -1,18 +1,38 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace ballpoint {
 
-// The solid colliders of a controller hand model. So far only the switch the player facade sets;
-// switching the colliders by hand shape comes with the controller hands' own work.
+template <class C>
+class Describer;
+class Collider;
+
+// The solid colliders of a controller hand model: every non-trigger collider on the model or below
+// it, inactive objects included. SetColliders switches them all at once; the switching by hand
+// shape comes with the controller hands' own work.
 class HandCollision : public Component {
 public:
-    void SetColliders(bool enabled) { _collidersEnabled = enabled; }
-    bool CollidersEnabled() const { return _collidersEnabled; }
+    static void Describe(Describer<HandCollision>& d);
+
+    // Master switch; set by SetColliders.
+    bool EnableHandCollision = true;
+    // Found when first active (or at the first SetColliders before that).
+    std::vector<Ref<Collider>> handColliders;
+
+    void SetColliders(bool enabled);
+    bool CollidersEnabled() const { return EnableHandCollision; }
+
+protected:
+    void OnFirstActive() override;
 
 private:
-    bool _collidersEnabled = true;
+    void FindColliders();
+
+    bool _found = false;
 };
 
 }  // namespace ballpoint
