@@ -19,9 +19,9 @@ namespace ballpoint {
 namespace {
 
 // The shadow map: square, covering SHADOW_HALF_EXTENT metres to each side of a point ahead of the first camera
-// (a table and what stands on it, in texels of about 2 mm), SHADOW_DEPTH_RANGE along the light.
-constexpr int SHADOW_MAP_SIZE = 2048;
-constexpr float SHADOW_HALF_EXTENT = 2.0f;
+// (a table and what stands on it, in texels of about 3 mm), SHADOW_DEPTH_RANGE along the light.
+constexpr int SHADOW_MAP_SIZE = 1024;
+constexpr float SHADOW_HALF_EXTENT = 1.5f;
 constexpr float SHADOW_DEPTH_RANGE = 20.0f;
 constexpr float SHADOW_CENTRE_AHEAD = 1.0f;
 

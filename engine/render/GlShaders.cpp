@@ -50,11 +50,12 @@ float Lighting(vec3 normal, float facing) {
     vec3 map = clip.xyz * 0.5 + 0.5;
     if (map.x <= 0.0 || map.x >= 1.0 || map.y <= 0.0 || map.y >= 1.0 || map.z >= 1.0) return 1.0;
     float texelStep = 1.0 / float(textureSize(uShadowMap, 0).x);
+    // Four filtered taps half a texel apart: each compares four texels, so sixteen are blended.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(map.xy + vec2(x, y) * texelStep, map.z));
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) lit += texture(uShadowMap, vec3(map.xy + (vec2(x, y) - 0.5) * texelStep, map.z));
     }
-    return lit / 9.0;
+    return lit / 4.0;
 }
 
 void main() {
