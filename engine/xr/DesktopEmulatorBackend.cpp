@@ -1,5 +1,6 @@
 #include "engine/xr/DesktopEmulatorBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneManager.h"
@@ -137,8 +138,11 @@ void DesktopEmulatorBackend::Steer(const DesktopInputState& input, float deltaTi
 void DesktopEmulatorBackend::PlaceActiveFingertip(const DesktopInputState& input) {
     Hand& active = _hands[Index(_activeHand)];
     const float step = DesktopKeyMap::IsHeld(input, DesktopAction::FineDepth) ? _settings.fineWheelStep : _settings.wheelStep;
-    active.distance = Mathf::Clamp(active.distance + input.wheelDelta * step, _settings.minimumHandDistance,
-                                   _settings.maximumHandDistance);
+    // A stroke on the aid's plane may leave the fingertip beyond the wheel's reach: it stays there
+    // until the wheel brings it nearer.
+    const float wanted = active.distance + input.wheelDelta * step;
+    const float farthest = std::max(_settings.maximumHandDistance, std::min(active.distance, wanted));
+    active.distance = Mathf::Clamp(wanted, _settings.minimumHandDistance, farthest);
     // The cursor's ray in head space, scaled so that its z is the distance along the view.
     const float halfHeight = std::tan(_settings.verticalFieldOfView * 0.5f * Mathf::DEG2RAD);
     const float aspect = input.aspect > 0 ? input.aspect : 1.0f;
@@ -164,7 +168,7 @@ void DesktopEmulatorBackend::PlaceActiveFingertip(const DesktopInputState& input
     const float depth = Vector3::Dot(_planePoint - _headPosition, _planeNormal) / along;
     if (depth < _settings.minimumHandDistance || depth > 2.0f * _settings.maximumHandDistance) return;
     active.tip = ray * depth;
-    active.distance = Mathf::Clamp(depth, _settings.minimumHandDistance, _settings.maximumHandDistance);
+    active.distance = depth;
 }
 
 void DesktopEmulatorBackend::SteerStick(const DesktopInputState& input, float deltaTime) {

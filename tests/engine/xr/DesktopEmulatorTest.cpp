@@ -149,9 +149,18 @@ TEST_F(DesktopEmulatorTest, TheDrawingAidKeepsAStrokeOnAPlaneThroughItsStart) {
     const Vector3 lastOnPlane = tip();
     world.Step();
     EXPECT_TRUE(Vector3::Approximately(tip(), lastOnPlane));
-
+    input.mouse = {0, -0.2f};
+    world.Step();
+    EXPECT_NEAR(tip().z, eye.z + 2.5f * d, 1e-4f) << "on the plane, beyond the wheel's reach";
+    const Vector3 strokeEnd = tip();
     press(false);
     world.Step();
+    EXPECT_TRUE(Vector3::Approximately(tip(), strokeEnd)) << "letting go leaves the fingertip at the stroke's end";
+    input.wheelDelta = -1;
+    world.Step();
+    input.wheelDelta = 0;
+    EXPECT_NEAR(tip().z, strokeEnd.z - settings.wheelStep, 1e-4f) << "the wheel takes it on from there";
+
     Tap(DesktopAction::DrawingAid);
     EXPECT_EQ(emulator.DrawingAid(), DesktopDrawingAid::Facing);
     input.mouse = {0, 0};
