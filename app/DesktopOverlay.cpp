@@ -32,7 +32,7 @@ constexpr float FIELD_OF_VIEW = 60.0f;
 // The overlay's plane is one metre before its camera; its units are millimetres.
 constexpr float UNIT = 0.001f;
 constexpr float MARGIN = 15.0f;
-constexpr float HELP_WIDTH = 560.0f;
+constexpr float HELP_WIDTH = 700.0f;
 constexpr float HELP_HEIGHT = 640.0f;
 constexpr float STRIP_HEIGHT = 96.0f;
 constexpr const char* MONOSPACE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
@@ -61,6 +61,9 @@ SceneObject& Panel(const char* name, Transform& parent, Vector2 size, Vector2 pi
 TextLabel& Label(const char* name, SceneObject& panel, Vector2 offset, Vector2 size, float fontSize, Color color) {
     SceneObject& object = SceneObject::Create(name, &panel.GetTransform());
     RectTransform& rect = SizedRect(object, size, {0, 1});
+    // From the panel's top-left corner.
+    rect.SetAnchorMin({0, 1});
+    rect.SetAnchorMax({0, 1});
     rect.SetAnchoredPosition(offset);
     TextLabel& label = object.AddComponent<TextLabel>();
     label.fontSize = fontSize;
@@ -125,7 +128,7 @@ void DesktopOverlay::Build() {
 
     SceneObject& help = Panel("Help", root, {HELP_WIDTH, HELP_HEIGHT}, {0, 1});
     TextLabel& helpText = Label("Keys", help, {MARGIN, -MARGIN}, {HELP_WIDTH - 2 * MARGIN, HELP_HEIGHT - 2 * MARGIN},
-                                15, TEXT);
+                                14, TEXT);
     if (auto mono = Font::Load(MONOSPACE_FONT)) helpText.SetFont(std::move(mono).Value());
     helpText.SetText(HelpText());
     _help = &help;

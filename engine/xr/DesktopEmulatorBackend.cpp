@@ -22,6 +22,8 @@ bool Pressed(const DesktopInputState& now, const DesktopInputState& before, Desk
     return DesktopKeyMap::IsHeld(now, action) && !DesktopKeyMap::IsHeld(before, action);
 }
 
+constexpr float START_SHORT_OF_TARGET = 0.08f;
+
 // Degrees per second that turn `from` into `to` over deltaTime.
 Vector3 AngularVelocity(Quaternion from, Quaternion to, float deltaTime) {
     if (deltaTime <= 0) return Vector3::Zero();
@@ -63,11 +65,20 @@ Vector3 DesktopEmulatorBackend::FingertipPosition(Handedness hand) const {
     return _headPosition + HeadRotation() * _hands[Index(hand)].tip;
 }
 
+Quaternion DesktopEmulatorBackend::HandTilt(Handedness hand) const {
+    const Vector3 tilt = _settings.handTilt;
+    return hand == Handedness::Left ? Quaternion::Euler(tilt.x, -tilt.y, -tilt.z) : Quaternion::Euler(tilt.x, tilt.y, tilt.z);
+}
+
 void DesktopEmulatorBackend::ResetView(std::optional<Vector3> target) {
     _headPosition = _settings.startHeadPosition;
     _yaw = 0;
     _pitch = _settings.startPitch;
+    float reach = _settings.handDistance;
     if (target) {
+        // Fingertips a little short of what the view is on, so that a few notches reach it.
+        reach = Mathf::Clamp(Vector3::Distance(*target, _headPosition) - START_SHORT_OF_TARGET,
+                             _settings.minimumHandDistance, _settings.maximumHandDistance);
         const Vector3 toTarget = *target - _headPosition;
         const float level = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
         if (level > 1e-4f) _yaw = std::atan2(toTarget.x, toTarget.z) * Mathf::RAD2DEG;
@@ -76,9 +87,9 @@ void DesktopEmulatorBackend::ResetView(std::optional<Vector3> target) {
                                   _settings.maximumPitch);
         }
     }
-    _hands[0].tip = {-0.15f, -0.25f, _settings.handDistance};
-    _hands[1].tip = {0.15f, -0.25f, _settings.handDistance};
-    for (Hand& hand : _hands) hand.distance = _settings.handDistance;
+    _hands[0].tip = Vector3{-0.15f, -0.25f, 1} * reach;
+    _hands[1].tip = Vector3{0.15f, -0.25f, 1} * reach;
+    for (Hand& hand : _hands) hand.distance = reach;
     _onPlane = false;
     _stick = Vector2::Zero();
     _previousHeadRotation = HeadRotation();
@@ -183,12 +194,15 @@ void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {
     const Quaternion head = HeadRotation();
     _headAngularVelocity = AngularVelocity(_previousHeadRotation, head, deltaTime);
     _previousHeadRotation = head;
-    for (Hand& hand : _hands) {
-        const Vector3 position = _headPosition + head * (hand.tip - _settings.fingertipOffset);
+    for (int i = 0; i < 2; ++i) {
+        Hand& hand = _hands[i];
+        const Quaternion tilt = HandTilt(i == 0 ? Handedness::Left : Handedness::Right);
+        const Quaternion rotation = head * tilt;
+        const Vector3 position = _headPosition + head * (hand.tip - tilt * _settings.fingertipOffset);
         hand.velocity = deltaTime > 0 ? (position - hand.position) / deltaTime : Vector3::Zero();
-        hand.angularVelocity = AngularVelocity(hand.rotation, head, deltaTime);
+        hand.angularVelocity = AngularVelocity(hand.rotation, rotation, deltaTime);
         hand.position = position;
-        hand.rotation = head;
+        hand.rotation = rotation;
     }
 }
 

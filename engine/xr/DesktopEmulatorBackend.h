@@ -38,6 +38,10 @@ struct DesktopEmulatorSettings {
     float verticalFieldOfView = 60.0f;
     // The fingertip on the controller, in the controller's frame: the cursor places this point.
     Vector3 fingertipOffset{0, 0, 0.05f};
+    // How the right hand is held against the view (Euler degrees; the left hand mirrors it):
+    // pointing up and inward, so that the hand sits below and beside its fingertip on the screen
+    // instead of hiding it.
+    Vector3 handTilt{-40, -20, 0};
     // A held stick key tilts the stick fully over this many seconds.
     float stickRampTime = 0.3f;
     // A held stick trembles by this much, as under a hand: the game pushes on every change.
@@ -72,7 +76,8 @@ public:
     bool UsesTrackedHands() const { return _trackedHands; }
     DesktopDrawingAid DrawingAid() const { return _drawingAid; }
     // Puts the head back at its start, looking at `target` (tracking space) when given, else
-    // ahead at the start pitch; the hands return to their rest places. For a new scene.
+    // ahead at the start pitch; the hands return to their rest places, with the fingertips a
+    // little short of the target's distance. For a new scene.
     void ResetView(std::optional<Vector3> target = std::nullopt);
     // From now on every scene load resets the view, toward the scene's DesktopStartView.
     void ResetViewOnSceneLoads(SceneManager& scenes);
@@ -83,6 +88,8 @@ public:
     // Tracking-space position of that hand's fingertip (fingertipOffset on the hand).
     Vector3 FingertipPosition(Handedness hand) const;
     const DesktopEmulatorSettings& Settings() const { return _settings; }
+    // That hand's rotation against the head (handTilt, mirrored for the left hand).
+    Quaternion HandTilt(Handedness hand) const;
 
 private:
     struct Hand {

@@ -97,8 +97,13 @@ TEST_F(DesktopEmulatorTest, TheCursorPlacesTheActiveFingertipOnItsRayAtTheWheels
     const auto tipAt = [&](Vector3 expected, const char* what) {
         EXPECT_TRUE(Vector3::Approximately(emulator.FingertipPosition(Handedness::Right), expected, 1e-4f))
             << what << ": " << emulator.FingertipPosition(Handedness::Right);
-        EXPECT_TRUE(Vector3::Approximately(Position(Controller(false)), expected - settings.fingertipOffset, 1e-4f))
+        const Vector3 hand = Position(Controller(false));
+        EXPECT_TRUE(Vector3::Approximately(hand + emulator.HandTilt(Handedness::Right) * settings.fingertipOffset, expected, 1e-4f))
             << what << ": the controller holds the fingertip there";
+        const Vector3 handSeen = Quaternion::Inverse(emulator.HeadRotation()) * (hand - eye);
+        const Vector3 tipSeen = Quaternion::Inverse(emulator.HeadRotation()) * (expected - eye);
+        EXPECT_LT(handSeen.y, tipSeen.y - 0.02f) << what << ": the hand is below its fingertip, not in front of it";
+        EXPECT_GT(handSeen.x, tipSeen.x) << what << ": and to its right";
     };
 
     input.mouse = {0, 0};
@@ -205,11 +210,15 @@ TEST_F(DesktopEmulatorTest, ANewSceneStartsTheHeadAtItsStartLookingAtTheTarget) 
     Hold(DesktopAction::MoveForward);
     input.mouse = {0.5f, 0.5f};
     world.StepSeconds(1.0);
-    const Vector3 target{0.5f, 0.8f, 0.8f};
+    const Vector3 target{0.2f, 1.0f, 0.6f};
     emulator.ResetView(target);
     EXPECT_EQ(emulator.HeadPosition(), settings.startHeadPosition);
     const Vector3 toTarget = (target - settings.startHeadPosition).Normalized();
     EXPECT_TRUE(Vector3::Approximately(emulator.HeadRotation() * Vector3::Forward(), toTarget, 1e-4f));
+    const float reach = Vector3::Distance(emulator.FingertipPosition(Handedness::Right), emulator.HeadPosition());
+    const float targetDistance = Vector3::Distance(target, settings.startHeadPosition);
+    EXPECT_LT(reach, targetDistance);
+    EXPECT_GT(reach, targetDistance - 0.15f) << "the fingertip starts within a few notches of the target";
 }
 
 TEST_F(DesktopEmulatorTest, MouseButtonsAreTheActiveHandsTriggerAndGripAndTabSwitchesHands) {
@@ -350,17 +359,17 @@ TEST_F(DesktopEmulatorTest, DrivesTheAnchorsOfARig) {
     input.mouse = {0, 0};
     world.Step();
     EXPECT_TRUE(Vector3::Approximately(head.Position(), Vector3{5, 0, 5} + settings.startHeadPosition));
-    const Vector3 tipOnHand = settings.fingertipOffset;
-    EXPECT_TRUE(Vector3::Approximately(rightHand.Position(), head.Position() + Vector3{0, 0, settings.handDistance} - tipOnHand));
+    const auto tipOf = [&](Transform& hand) { return hand.TransformPoint(settings.fingertipOffset); };
+    EXPECT_TRUE(Vector3::Approximately(tipOf(rightHand), head.Position() + Vector3{0, 0, settings.handDistance}));
 
     Hold(DesktopAction::TurnLeft);
     world.StepSeconds(1.0);
     Hold(DesktopAction::TurnLeft, false);
     EXPECT_TRUE(Vector3::Approximately(head.Forward(), Vector3::Left(), 1e-3f));
-    EXPECT_TRUE(Vector3::Approximately(rightHand.Position(),
-                                       head.Position() + Vector3{-(settings.handDistance - tipOnHand.z), 0, 0}, 1e-3f))
-        << "the active hand stays in front of the view";
-    EXPECT_TRUE(Vector3::Approximately(leftHand.Forward(), Vector3::Left(), 1e-3f)) << "so does the other one";
+    EXPECT_TRUE(Vector3::Approximately(tipOf(rightHand), head.Position() + Vector3{-settings.handDistance, 0, 0}, 1e-3f))
+        << "the active fingertip stays in front of the view";
+    const Vector3 leftForward = head.Rotation() * emulator.HandTilt(Handedness::Left) * Vector3::Forward();
+    EXPECT_TRUE(Vector3::Approximately(leftHand.Forward(), leftForward, 1e-3f)) << "the other hand turns with the head";
 }
 
 TEST(DesktopKeyMapTest, EveryActionHasItsOwnKeyAndAHelpLine) {
