@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const RenderModule* render = engine.FindModule<RenderModule>();
+    const RenderModule* render = Engine::FindModule<RenderModule>();
     double frameRateCap = 0;
     if (settings.clock == ClockMode::Real) {
         const bool window = render && render->BackendKind() == RenderBackendKind::Window;

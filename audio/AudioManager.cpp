@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceFade.h"
@@ -23,7 +24,9 @@ std::mt19937& ClipRandom() {
 
 }  // namespace
 
-void AudioManager::Describe(Describer<AudioManager>&) {}
+void AudioManager::Describe(Describer<AudioManager>& d) {
+    d.Field("menuAmbient", &AudioManager::menuAmbient).Field("levelAmbients", &AudioManager::levelAmbients);
+}
 
 void AudioManager::OnCreated() {
     _duplicate = SingleInstance<AudioManager>::ClaimAtCreation(*this, RULE);
@@ -34,7 +37,7 @@ void AudioManager::OnCreated() {
 
 void AudioManager::OnEnabled() {
     if (_duplicate) return;
-    _sceneLoaded = GameState::onSceneLoaded.Subscribe([this](GameState::State state) { OnSceneLoaded(state); });
+    _sceneLoaded = SceneAnnouncement::onSceneLoaded.Subscribe([this](SceneAnnouncement::State state) { OnSceneLoaded(state); });
 }
 
 void AudioManager::OnDisabled() { _sceneLoaded.Reset(); }
@@ -57,9 +60,9 @@ void AudioManager::SetSoundsVolume(float sliderPercentage) {
     onSoundsVolumeChange.Raise(soundsVolume);
 }
 
-void AudioManager::OnSceneLoaded(GameState::State state) {
+void AudioManager::OnSceneLoaded(SceneAnnouncement::State state) {
     AudioSource* source = audioSource.Get();
-    if (state == GameState::State::Menu) {
+    if (state == SceneAnnouncement::State::Menu) {
         if (source) source->SetClip(menuAmbient);
     } else {
         SelectRandomLevelClip();

@@ -23,9 +23,10 @@ public:
     static HandTrackingSystem* Instance() { return SingleInstance<HandTrackingSystem>::Get(RULE); }
 
     // Raised on every switch; true when tracked hands are now in use.
-    static inline Event<bool> onHandTrackingChange;
+    static inline Event<HandTrackingSystem, bool> onHandTrackingChange;
 
-    // Editor-set: the runtime's tracked hands; each carries its HandSkeleton.
+    // The runtime's tracked hands, each with its HandSkeleton; the rig gets them with tracked
+    // hands' own work, and until then the two switches below find no skeleton to switch.
     Ref<TrackedHand> LeftHand;
     Ref<TrackedHand> RightHand;
     // The skeletons on the objects of LeftHand and RightHand, found at creation.
