@@ -9,7 +9,6 @@
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/InputRecorder.h"
-#include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRModule.h"
 #include "flow/LevelManager.h"
 #include "tests/integration/DesktopPlayer.h"
@@ -90,7 +89,8 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     player.Wait(SECOND / 2);
 }
 
-// Plays it live through the emulator, recording (BALLPOINT_WRITE_REPLAY=1 writes the recording).
+// Plays it live through the emulator, recording (BALLPOINT_WRITE_REPLAY=1 writes the recording, which
+// FromBootReplay plays back).
 TEST(DesktopReplayTest, AMouseAndKeysPlayerFinishesLevel1FromTheMenu) {
     LevelManager::currentLevel.reset();
     auto backend = std::make_unique<DesktopEmulatorBackend>();
@@ -109,26 +109,6 @@ TEST(DesktopReplayTest, AMouseAndKeysPlayerFinishesLevel1FromTheMenu) {
     if (write) {
         ASSERT_TRUE(session.Xr().StopRecording());
     }
-    EXPECT_EQ(Settings::GetInt("Level1"), 1);
-}
-
-// The recording made with mouse and keys, replayed: the same road through the same scenes.
-TEST(DesktopReplayTest, TheMouseAndKeysRecordingReplaysFromBootToLevel2) {
-    LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(DesktopReplayPath());
-    ASSERT_TRUE(replay) << replay.ErrorMessage();
-    const int frames = static_cast<int>(replay.Value()->FrameCount());
-    LevelSession session(std::move(replay).Value());
-    ASSERT_TRUE(session.Load("Boot"));
-    bool completed = false;
-    for (int frame = 0; frame < frames; ++frame) {
-        session.World().Step();
-        if (const LevelManager* level = LevelManager::Instance(); level && level->levelCompleted) completed = true;
-    }
-    std::vector<std::string> names;
-    for (const auto& load : session.Loads()) names.push_back(load.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Boot", "Menu", "Level1", "Level2"}));
-    EXPECT_TRUE(completed);
     EXPECT_EQ(Settings::GetInt("Level1"), 1);
 }
 
