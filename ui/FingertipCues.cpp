@@ -41,6 +41,8 @@ void FingertipCues::Describe(Describer<FingertipCues>& describer) {
 
 const Renderer* FingertipCues::Touched(int hand) const { return hand == 0 || hand == 1 ? _touched[hand].Get() : nullptr; }
 
+const LineRenderer* FingertipCues::DropLine(int hand) const { return hand == 0 || hand == 1 ? _drop[hand].Get() : nullptr; }
+
 LineRenderer& FingertipCues::MakeLine(const char* name, Color color, float width) {
     SceneObject& object = SceneObject::Create(name, &GetTransform());
     object.SetLayer(Layers::IGNORE_RAYCAST);

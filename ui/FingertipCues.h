@@ -31,6 +31,8 @@ public:
 
     // What each fingertip touches now (left, right); null when nothing.
     const Renderer* Touched(int hand) const;
+    // Each fingertip's drop line (left, right); disabled while nothing is below.
+    const LineRenderer* DropLine(int hand) const;
 
 protected:
     void OnCreated() override;
