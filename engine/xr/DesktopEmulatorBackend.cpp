@@ -185,9 +185,23 @@ void DesktopEmulatorBackend::PlaceActiveFingertip(const DesktopInputState& input
 void DesktopEmulatorBackend::SteerStick(const DesktopInputState& input, float deltaTime) {
     const Vector2 wanted{Axis(input, DesktopAction::StickLeft, DesktopAction::StickRight),
                          Axis(input, DesktopAction::StickDown, DesktopAction::StickUp)};
-    const float step = _settings.stickRampTime > 0 ? deltaTime / _settings.stickRampTime : 1.0f;
+    // A released axis springs back at once; a held one moves only at the hand's own pace.
+    if (wanted.x == 0) _stick.x = 0;
+    if (wanted.y == 0) _stick.y = 0;
+    if (wanted == Vector2::Zero()) {
+        _tremble = false;
+        _sinceStickMoved = 0;
+        return;
+    }
+    const float period = _settings.stickMovesPerSecond > 0 ? 1.0f / _settings.stickMovesPerSecond : 0.0f;
+    _sinceStickMoved += deltaTime;
+    const bool pressedNow = _stick.x == 0 && _stick.y == 0;
+    if (!pressedNow && _sinceStickMoved < period) return;
+    _sinceStickMoved = period > 0 && !pressedNow ? std::fmod(_sinceStickMoved, period) : 0.0f;
+    const float moved = period > 0 ? std::max(period, pressedNow ? deltaTime : 0.0f) : deltaTime;
+    const float step = _settings.stickRampTime > 0 ? moved / _settings.stickRampTime : 1.0f;
     _stick = {Mathf::MoveTowards(_stick.x, wanted.x, step), Mathf::MoveTowards(_stick.y, wanted.y, step)};
-    _tremble = wanted != Vector2::Zero() && !_tremble;
+    _tremble = !_tremble;
 }
 
 void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {

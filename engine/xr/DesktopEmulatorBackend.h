@@ -42,9 +42,12 @@ struct DesktopEmulatorSettings {
     // pointing up and inward, so that the hand sits below and beside its fingertip on the screen
     // instead of hiding it.
     Vector3 handTilt{-40, -20, 0};
-    // A held stick key tilts the stick fully over this many seconds.
+    // A held stick key tilts the stick fully over this many seconds; let go, it springs back.
     float stickRampTime = 0.3f;
-    // A held stick trembles by this much, as under a hand: the game pushes on every change.
+    // A held stick moves this many times a second, trembling by stickTremor when fully tilted, as
+    // under a hand: the game pushes the ball at every change of the stick, so this sets how hard a
+    // held key steers.
+    float stickMovesPerSecond = 8.0f;
     float stickTremor = 0.01f;
     float refreshRate = 60.0f;
 };
@@ -128,6 +131,7 @@ private:
     Vector3 _planeNormal;
     Vector2 _stick;
     bool _tremble = false;
+    float _sinceStickMoved = 0;
     std::uint32_t _nextId = 1;
     std::uint32_t _headsetId = 0;
     std::uint32_t _controllerIds[2] = {0, 0};

@@ -183,23 +183,26 @@ TEST_F(DesktopEmulatorTest, TheDrawingAidKeepsAStrokeOnAPlaneThroughItsStart) {
     EXPECT_EQ(emulator.DrawingAid(), DesktopDrawingAid::Off);
 }
 
-TEST_F(DesktopEmulatorTest, AHeldStickKeyTiltsTheStickGraduallyAndKeepsItMoving) {
+TEST_F(DesktopEmulatorTest, AHeldStickKeyTiltsTheStickGraduallyAndKeepsItMovingAtAHandsPace) {
+    const float period = 1.0f / settings.stickMovesPerSecond;
     Hold(DesktopAction::StickUp);
-    world.Step();  // a third of the ramp
-    EXPECT_NEAR(Stick().y, FRAME / settings.stickRampTime, 0.02f);
+    world.Step();
+    EXPECT_NEAR(Stick().y, period / settings.stickRampTime, 0.02f) << "the press tilts it at once, partly";
     Vector2 previous = Stick();
-    for (int frame = 0; frame < 10; ++frame) {
+    int moves = 0;
+    for (int frame = 0; frame < 20; ++frame) {  // two seconds
         world.Step();
-        EXPECT_NE(Stick(), previous) << "frame " << frame << ": a held stick never reads the same twice";
+        if (Stick() != previous) ++moves;
         previous = Stick();
     }
+    EXPECT_GE(moves, static_cast<int>(2 * settings.stickMovesPerSecond) - 3) << "a held stick keeps moving";
+    EXPECT_LE(moves, 20);
     EXPECT_NEAR(Stick().y, 1.0f, 2 * settings.stickTremor);
     Hold(DesktopAction::StickUp, false);
-    world.StepSeconds(1.0);
-    const Vector2 released = Stick();
     world.Step();
-    EXPECT_EQ(released, Vector2::Zero());
-    EXPECT_EQ(Stick(), released) << "a released stick rests";
+    EXPECT_EQ(Stick(), Vector2::Zero()) << "let go, it springs back";
+    world.Step();
+    EXPECT_EQ(Stick(), Vector2::Zero()) << "and rests";
 }
 
 TEST_F(DesktopEmulatorTest, ANewSceneStartsTheHeadAtItsStartLookingAtTheTarget) {
