@@ -377,6 +377,18 @@ const Unheld UNHELD[] = {
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
     {"CrackingCube", "placed on the courses of the later levels, with the level props"},
+    {"ApplicationFocusManager", "focus handling, to be authored in the scenes with the pause panel"},
+    {"PauseUI", "the pause panel, to be authored in the level scenes"},
+    {"CameraFollower", "the head-following panel, to be authored with the pause panel"},
+    {"MusicSlider", "the music volume slider, to be authored on the pause and menu panels"},
+    {"SoundsSlider", "the sounds volume slider, to be authored on the pause and menu panels"},
+    {"LevelButton", "the menu's level grid, to be authored in the menu scene"},
+    {"LeaderboardData", "the menu's leaderboard board, to be authored in the menu scene"},
+    {"GrabbableChild", "a grab extra that no shipped prop uses yet"},
+    {"GrabbableEvents", "a grab extra that no shipped prop uses yet"},
+    {"GrabbableHighlight", "a grab extra that no shipped prop uses yet"},
+    {"PlayerRotation", "turning, to be authored with the player controller"},
+    {"PlayerTeleport", "teleporting, to be authored with the player controller"},
 };
 
 // Every registered component type is in some scene or prefab, or the table above says why not,
