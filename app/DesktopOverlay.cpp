@@ -205,11 +205,7 @@ void DesktopOverlay::NoticePresses(const WindowInput& window) {
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
         const auto key = static_cast<Key>(k);
         if (!wentDown(key) || IsEmulatorKey(key) || key == Key::RightShift) continue;
-        if (key == Key::Escape) {
-            Say("Escape: the pause panel is not in this build yet.");
-        } else {
-            Say(std::string(KeyName(key)) + " does nothing here; F1 lists the keys.");
-        }
+        Say(std::string(KeyName(key)) + " does nothing here; F1 lists the keys.");
     }
     if (window.IsHeld(MouseButton::Left) && !_previous.IsHeld(MouseButton::Left)) {
         if (const auto refusal = DrawAndGrabManager::WhyNotDrawing(); refusal != DrawAndGrabManager::Refusal::None) {

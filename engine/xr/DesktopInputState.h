@@ -16,7 +16,7 @@ enum class DesktopKey : std::uint8_t {
     Tab, H,
     I, J, K, L, O,
     Digit1, Digit2,
-    Enter, Backspace,
+    Escape, Backspace,
     LeftShift, F, F1,
     Count
 };

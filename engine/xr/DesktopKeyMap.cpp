@@ -28,7 +28,7 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {StickClick, DesktopKey::O, "press the active hand's thumbstick"},
     {ButtonOne, DesktopKey::Digit1, "lower face button of the active hand (A right, X left)"},
     {ButtonTwo, DesktopKey::Digit2, "upper face button of the active hand (B right, Y left)"},
-    {Start, DesktopKey::Enter, "start (menu) button"},
+    {Start, DesktopKey::Escape, "start (menu) button: pauses a level"},
     {Back, DesktopKey::Backspace, "back button"},
     {FineDepth, DesktopKey::LeftShift, "held: the wheel moves the hand in fine steps"},
     {DrawingAid, DesktopKey::F, "drawing aid: strokes stay on a flat or a facing plane, or off"},

@@ -67,8 +67,8 @@ TEST_F(DesktopOverlayTest, KeysAndPressesThatDoNothingAreSaidAndTheStatusFollows
 
     Tap(Key::X);
     EXPECT_THAT(overlay.Message(), HasSubstr("X does nothing"));
-    Tap(Key::Escape);
-    EXPECT_THAT(overlay.Message(), HasSubstr("pause"));
+    Tap(Key::Enter);
+    EXPECT_THAT(overlay.Message(), HasSubstr("Enter does nothing"));
     input.SetHeld(MouseButton::Left, true);
     Step();
     EXPECT_THAT(overlay.Message(), HasSubstr("Nothing to draw on here")) << "no level in this world";

@@ -11,7 +11,7 @@ TEST(InputSetupTest, TheWindowsKeysAndMouseReachTheEmulatorByName) {
     WindowInput window;
     window.SetHeld(Key::W, true);
     window.SetHeld(Key::Tab, true);
-    window.SetHeld(Key::Enter, true);
+    window.SetHeld(Key::Escape, true);
     window.SetHeld(MouseButton::Left, true);
     window.mouseNormalized = {0.25f, -0.5f};
     window.wheelDelta = {0, 2};
@@ -22,7 +22,7 @@ TEST(InputSetupTest, TheWindowsKeysAndMouseReachTheEmulatorByName) {
     const DesktopInputState input = DesktopInputFromWindow(window);
     for (std::size_t k = 0; k < static_cast<std::size_t>(DesktopKey::Count); ++k) {
         const auto key = static_cast<DesktopKey>(k);
-        const bool expected = key == DesktopKey::W || key == DesktopKey::Tab || key == DesktopKey::Enter;
+        const bool expected = key == DesktopKey::W || key == DesktopKey::Tab || key == DesktopKey::Escape;
         EXPECT_EQ(input.IsHeld(key), expected) << DesktopKeyName(key);
     }
     EXPECT_TRUE(input.IsHeld(DesktopMouseButton::Left));
