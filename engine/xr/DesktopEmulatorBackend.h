@@ -44,9 +44,9 @@ struct DesktopEmulatorSettings {
     Vector3 handTilt{-40, -20, 0};
     // A held stick key tilts the stick fully over this many seconds; let go, it springs back.
     float stickRampTime = 0.3f;
-    // A held stick moves this many times a second, trembling by stickTremor when fully tilted, as
-    // under a hand: the game pushes the ball at every change of the stick, so this sets how hard a
-    // held key steers.
+    // A held stick moves this many times a second (tilting further, or trembling by stickTremor
+    // once fully tilted), as under a hand: the game pushes the ball at every change of the stick,
+    // so this sets how hard a held key steers.
     float stickMovesPerSecond = 8.0f;
     float stickTremor = 0.01f;
     float refreshRate = 60.0f;
