@@ -8,12 +8,12 @@
 
 namespace ballpoint {
 
-// The choice between tracked hands and controllers, and the tracked-hand state others read.
-// So far it holds that state with its defaults (controllers in use) and announces switches made
-// through SetHandTracking; reading the headset runtime's hands comes with hand tracking's own work.
 class HandSkeleton;
 class TrackedHand;
 
+// The choice between tracked hands and controllers, and the tracked-hand state others read.
+// So far it holds that state with its defaults (controllers in use) and announces switches made
+// through SetHandTracking; reading the headset runtime's hands comes with hand tracking's own work.
 class HandTrackingSystem : public Component {
 public:
     // Its authored fields, for content files.

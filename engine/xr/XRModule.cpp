@@ -122,7 +122,6 @@ void XRModule::VibrateControllerFor(RuntimeController controller, float frequenc
 }
 
 void XRModule::StopEndedVibrations(double gameTime) {
-    // A stop may not start another timed vibration, but copy the due ones out first all the same.
     std::vector<RuntimeController> ended;
     std::erase_if(_timedVibrations, [&](const TimedVibration& timed) {
         if (timed.endTime > gameTime) return false;

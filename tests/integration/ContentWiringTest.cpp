@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "audio/AudioManager.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,6 +25,7 @@
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
+#include "engine/xr/XRUsage.h"
 #include "flow/FloatingLogoController.h"
 #include "flow/GameState.h"
 #include "flow/LevelData.h"
@@ -39,8 +42,10 @@
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
+#include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
+#include "ui/MenuUI.h"
 
 namespace ballpoint {
 namespace {
@@ -94,6 +99,36 @@ TEST(ContentWiringTest, TheGameStateAnnouncesEverySceneOnceAndItsListenersReact)
         << "a level ambience plays";
     EXPECT_EQ(announced, (std::vector<State>{State::Menu, State::Freemode, State::Level}));
     EXPECT_EQ(FindAll<GameState>().size(), 1u);
+}
+
+// The boot logo and the menu show over the faded and the dimmed view: they are on the layer that
+// the rig's UI camera draws over it.
+TEST(ContentWiringTest, TheLogoAndTheMenuAreDrawnOverTheFadedView) {
+    struct Row {
+        const char* scene;
+        std::function<SceneObject*()> shown;
+    };
+    const Row rows[] = {
+        {"Boot", [] { return &FindFirst<FloatingLogoController>()->canvasHolder->Owner(); }},
+        {"Menu", [] { return &FindFirst<MenuUI>()->Owner(); }},
+    };
+    for (const Row& row : rows) {
+        LoadedScene t(row.scene);
+        ASSERT_TRUE(t.loaded) << row.scene;
+        const Camera* uiCamera = PlayerVR::Instance()->uiCamera.Get();
+        ASSERT_NE(uiCamera, nullptr);
+        EXPECT_TRUE(uiCamera->IsEnabled()) << row.scene;
+        SceneObject* shown = row.shown();
+        ASSERT_NE(shown, nullptr);
+        std::vector<Component*> drawn;
+        for (Renderer* renderer : shown->GetComponentsInChildren<Renderer>(true)) drawn.push_back(renderer);
+        for (TextLabel* label : shown->GetComponentsInChildren<TextLabel>(true)) drawn.push_back(label);
+        ASSERT_FALSE(drawn.empty()) << row.scene;
+        for (const Component* component : drawn) {
+            EXPECT_TRUE(uiCamera->DrawsLayer(component->Owner().Layer()))
+                << row.scene << ": " << component->Owner().Name() << " would vanish under the fade";
+        }
+    }
 }
 
 // Playing from boot, the first scene's platform services take the score and the achievement.
@@ -268,35 +303,73 @@ TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
     EXPECT_TRUE(level->startLevelBtn->Owner().ActiveInHierarchy());
 }
 
+// A fingertip on RESET during the count-up does nothing: the level stays finished while the paint
+// drains, instead of going back to drawing with no paint.
+TEST(ContentWiringTest, AFingertipOnResetDuringTheCountUpLeavesTheLevelFinished) {
+    auto backend = std::make_unique<SimulatedBackend>();
+    SimulatedBackend& sim = *backend;
+    LevelManager::currentLevel.reset();
+    LevelSession session(std::move(backend));
+    const std::uint32_t right = sim.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    const auto tipAt = [&](Vector3 tip) {
+        sim.Device(right).Set(XRUsage::DevicePosition, tip - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
+    };
+    tipAt({-1, 1, 0});
+    ASSERT_TRUE(session.Load("Level1"));
+    session.World().Step(2);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const Vector3 reset = level->resetLevelBtn->GetTransform().Position();
+    level->paintingCapacity = 30;
+
+    // Before the finish, the same touch resets the level.
+    tipAt(reset);
+    session.World().StepSeconds(0.6);
+    tipAt({-1, 1, 0});
+    session.World().StepSeconds(0.6);
+    ASSERT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity) << "the touch presses";
+
+    level->ToggleStart();
+    session.World().Step();
+    level->FinishLevel();
+    session.World().StepSeconds(1.0);
+    tipAt(reset);
+    session.World().StepSeconds(0.6);
+    tipAt({-1, 1, 0});
+    session.World().StepSeconds(LevelFinishPanel::COUNT_SECONDS);
+    EXPECT_TRUE(level->levelCompleted);
+    EXPECT_FLOAT_EQ(level->paintingCapacity, 0);
+    EXPECT_TRUE(level->finishPanel->Owner().ActiveInHierarchy());
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Values("Level0", "Level1", "Level2", "Freemode"));
 
-// The rig's controller hands really lose their colliders and vanish, and come back.
-TEST(ContentWiringTest, HandsSwitchedOffNeitherPushNorShow) {
+// The rig's controller hands vanish and come back, and their collision switch follows. (Their solid
+// colliders come with the controller hands, which switch them off while holding; the switch itself
+// is tested on its own.)
+TEST(ContentWiringTest, HandsSwitchedOffVanishAndTheirCollisionIsOff) {
     LoadedScene t("Level1");
     ASSERT_TRUE(t.loaded);
     PlayerVR* player = PlayerVR::Instance();
     ASSERT_NE(player, nullptr);
-    std::vector<Collider*> solids;
+    std::vector<HandCollision*> hands;
     std::vector<Renderer*> renderers;
     for (const Ref<Transform>* anchor : {&player->leftHandAnchor, &player->rightHandAnchor}) {
-        const auto hands = (*anchor)->Owner().GetComponentsInChildren<HandCollision>(true);
-        ASSERT_EQ(hands.size(), 1u);
-        for (Collider* collider : hands[0]->Owner().GetComponentsInChildren<Collider>(true)) {
-            if (!collider->IsTrigger()) solids.push_back(collider);
-        }
+        const auto found = (*anchor)->Owner().GetComponentsInChildren<HandCollision>(true);
+        ASSERT_EQ(found.size(), 1u) << "each controller hand model has its collision";
+        hands.push_back(found[0]);
         for (Renderer* renderer : (*anchor)->Owner().GetComponentsInChildren<Renderer>(true)) renderers.push_back(renderer);
     }
-    ASSERT_EQ(solids.size(), 2u) << "each controller hand pushes with a solid collider";
     ASSERT_FALSE(renderers.empty());
 
     player->SetHandsColliders(false);
     player->SetHandsRenderers(false);
     t.session.World().Step();
-    for (Collider* collider : solids) EXPECT_FALSE(collider->IsEnabled());
+    for (HandCollision* hand : hands) EXPECT_FALSE(hand->EnableHandCollision);
     for (Renderer* renderer : renderers) EXPECT_FALSE(renderer->IsEnabled());
     player->SetHandsColliders(true);
     player->SetHandsRenderers(true);
-    for (Collider* collider : solids) EXPECT_TRUE(collider->IsEnabled());
+    for (HandCollision* hand : hands) EXPECT_TRUE(hand->EnableHandCollision);
     for (Renderer* renderer : renderers) EXPECT_TRUE(renderer->IsEnabled());
 }
 
@@ -377,18 +450,18 @@ const Unheld UNHELD[] = {
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
     {"CrackingCube", "placed on the courses of the later levels, with the level props"},
-    {"ApplicationFocusManager", "focus handling, to be authored in the scenes with the pause panel"},
-    {"PauseUI", "the pause panel, to be authored in the level scenes"},
-    {"CameraFollower", "the head-following panel, to be authored with the pause panel"},
-    {"MusicSlider", "the music volume slider, to be authored on the pause and menu panels"},
-    {"SoundsSlider", "the sounds volume slider, to be authored on the pause and menu panels"},
-    {"LevelButton", "the menu's level grid, to be authored in the menu scene"},
-    {"LeaderboardData", "the menu's leaderboard board, to be authored in the menu scene"},
-    {"GrabbableChild", "a grab extra that no shipped prop uses yet"},
-    {"GrabbableEvents", "a grab extra that no shipped prop uses yet"},
-    {"GrabbableHighlight", "a grab extra that no shipped prop uses yet"},
-    {"PlayerRotation", "turning, to be authored with the player controller"},
-    {"PlayerTeleport", "teleporting, to be authored with the player controller"},
+    {"GrabbableEvents", "the base of grab receivers; content holds the derived ones"},
+    {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
+    {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},
+    {"LevelButton", "the menu's level grid, which the menu scene gets with the menu's content"},
+    {"LeaderboardData", "the menu's leaderboard board, which the menu scene gets with the menu's content"},
+    {"PlayerRotation", "snap turning, which the rig gets with turning and locomotion selection"},
+    {"PlayerTeleport", "the parabolic teleport, which the rig gets with the teleport's work"},
+    {"PauseUI", "the pause panel, which the scenes get with the pause panel's content"},
+    {"CameraFollower", "keeps the pause panel before the head; comes with the pause panel's content"},
+    {"MusicSlider", "on the pause panel; comes with the pause panel's content"},
+    {"SoundsSlider", "on the pause panel; comes with the pause panel's content"},
+    {"ApplicationFocusManager", "pauses on focus loss, which needs the pause panel; comes with its content"},
 };
 
 // Every registered component type is in some scene or prefab, or the table above says why not,
