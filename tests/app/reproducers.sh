@@ -112,9 +112,11 @@ expect screenshot_past_the_replay 1 "^ballpoint: --screenshot-at 99999: the run 
   --replay "$content/replays/Level1.input" --screenshot-at "99999=$work/late.png"
 
 # A lock held elsewhere through a whole played level and the exit: the lost completion is said, status 1.
+# A data folder of its own: earlier cases completed levels in theirs, which would change the menu's way.
 copy="$content"
+rm -rf "$work/data"
 run >/dev/null 2>&1
-"$tool" lock "$work/data/settings.db" 30 >"$work/lock.out" &
+"$tool" lock "$work/data/settings.db" 600 >"$work/lock.out" &
 locker=$!
 for _ in $(seq 100); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
 "$game" --headless --data-dir "$work/data" --replay "$content/replays/FromBoot.input" >"$work/out" 2>"$work/err"

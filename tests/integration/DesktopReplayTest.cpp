@@ -9,6 +9,7 @@
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/InputRecorder.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/XRModule.h"
 #include "flow/LevelManager.h"
 #include "tests/integration/DesktopPlayer.h"
@@ -89,27 +90,34 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     player.Wait(SECOND / 2);
 }
 
-// Plays it live through the emulator, recording (BALLPOINT_WRITE_REPLAY=1 writes the recording, which
-// FromBootReplay plays back).
-TEST(DesktopReplayTest, AMouseAndKeysPlayerFinishesLevel1FromTheMenu) {
+// Plays Level1 live through the emulator, recording to `recording` when given.
+void PlayLive(const std::filesystem::path* recording) {
     LevelManager::currentLevel.reset();
     auto backend = std::make_unique<DesktopEmulatorBackend>();
     DesktopEmulatorBackend& emulator = *backend;
     LevelSession session(std::move(backend));
     emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
-    const bool write = std::getenv("BALLPOINT_WRITE_REPLAY") != nullptr;
-    if (write) {
-        auto recorder = InputRecorder::Create(DesktopReplayPath());
+    ASSERT_TRUE(session.Load("Boot"));
+    if (recording) {
+        auto recorder = InputRecorder::Create(*recording, RecordingStart::Here(session.World().GetEngine()));
         ASSERT_TRUE(recorder) << recorder.ErrorMessage();
         session.Xr().StartRecording(std::move(recorder).Value());
     }
-    ASSERT_TRUE(session.Load("Boot"));
     DesktopPlayer player(session, emulator);
     PlayLevel1FromBoot(session, player);
-    if (write) {
+    if (recording) {
         ASSERT_TRUE(session.Xr().StopRecording());
     }
     EXPECT_EQ(Settings::GetInt("Level1"), 1);
+}
+
+TEST(DesktopReplayTest, AMouseAndKeysPlayerFinishesLevel1FromTheMenu) { PlayLive(nullptr); }
+
+// Writes the recording that FromBootReplay and the executable's tests play back.
+TEST(DesktopReplayTest, GeneratesTheReplayWhenAsked) {
+    if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
+    const std::filesystem::path path = DesktopReplayPath();
+    PlayLive(&path);
 }
 
 }  // namespace
