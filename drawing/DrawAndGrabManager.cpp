@@ -87,9 +87,17 @@ void DrawAndGrabManager::OnEveryFrame() {
     if (drawMode || !handTracking || !handTracking->IsHandTracking) DoDrawMode();
 }
 
-void DrawAndGrabManager::DoDrawMode() {
+DrawAndGrabManager::Refusal DrawAndGrabManager::WhyNotDrawing() {
     const LevelManager* level = LevelManager::Instance();
-    if (!level || level->paintingCapacity <= 0 || level->levelStarted || level->levelCompleted) return;
+    if (!level) return Refusal::NoLevel;
+    if (level->levelCompleted) return Refusal::LevelFinished;
+    if (level->levelStarted) return Refusal::BallRunning;
+    if (level->paintingCapacity <= 0) return Refusal::NoPaint;
+    return Refusal::None;
+}
+
+void DrawAndGrabManager::DoDrawMode() {
+    if (WhyNotDrawing() != Refusal::None) return;
     const PlayerVR* player = PlayerVR::Instance();
     if (!player) return;
 

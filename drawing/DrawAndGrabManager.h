@@ -100,6 +100,10 @@ public:
     // The draw pass of one frame (both hands, right first).
     void DoDrawMode();
 
+    // Why a press would draw nothing now: None when it would draw.
+    enum class Refusal { None, NoLevel, NoPaint, BallRunning, LevelFinished };
+    static Refusal WhyNotDrawing();
+
 protected:
     void OnCreated() override;
     void OnEnabled() override;

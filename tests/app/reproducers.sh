@@ -16,8 +16,10 @@ failures=0
 expect() {
   local name="$1" status="$2" pattern="$3"
   shift 3
-  "$@" >"$work/out" 2>"$work/err"
+  "$@" >"$work/out" 2>"$work/all-err"
   local got=$?
+  # The game tells of its requests to the platform services; those lines are not the one looked for.
+  grep -v '^\[info\] ' "$work/all-err" >"$work/err"
   local lines
   lines=$(wc -l <"$work/err")
   if [[ $got -ne $status || $lines -ne 1 ]] || ! grep -Eq -- "$pattern" "$work/err"; then
@@ -84,6 +86,7 @@ for seconds in 10000000 1e30 1e5 inf nan; do
 done
 
 fresh_copy mass
+# The ball is in the kit every level scene holds.
 sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/prefabs/LevelKit.json"
 checked mass_of_the_float_range '"mass": must be at most 100000 kg'
 
