@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/EyeView.h"
 #include "engine/render/FramePlan.h"
 
 namespace ballpoint {
@@ -24,6 +25,9 @@ public:
     ~FramePlanner();
 
     void Plan(const RenderWorld& world, int width, int height, const SceneLighting& lighting, FramePlan& plan);
+    // Plans that follow draw every camera as seen by this eye (null: by the camera itself). The
+    // eye is kept until the next call.
+    void SetEye(const EyeView* eye) { _eye = eye; }
 
 private:
     struct Item {
@@ -58,6 +62,7 @@ private:
     std::size_t _lineMeshesUsed = 0;
     std::size_t _passFirstBatch = 0;
     std::shared_ptr<Mesh> _quad;
+    const EyeView* _eye = nullptr;
 };
 
 }  // namespace ballpoint

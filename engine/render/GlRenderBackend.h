@@ -31,6 +31,8 @@ public:
     int Height() const override { return _height; }
     bool PollEvents(WindowInput& input) override;
     void Draw(const FramePlan& plan) override;
+    bool DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) override;
+    void ShowTexture(unsigned texture, int width, int height) override;
     Result<PngImage> ReadPixels() override;
 
     // Blocks until the GL has finished the frame (for timing).
@@ -49,6 +51,9 @@ private:
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned TextureHandle(const std::shared_ptr<const Texture>& texture);
     void DropDeadResources();
+    // Every pass of the plan into the bound framebuffer.
+    void DrawPasses(const FramePlan& plan);
+    void Show();
 
     std::unique_ptr<GlContext> _context;
     int _width;
@@ -60,6 +65,8 @@ private:
         _uLightColor = -1, _uAmbient = -1;
     unsigned _drawFramebuffer = 0, _drawColor = 0, _drawDepth = 0;
     unsigned _resolveFramebuffer = 0, _resolveColor = 0;
+    unsigned _eyeFramebuffer = 0, _eyeDepth = 0, _textureFramebuffer = 0;
+    int _eyeWidth = 0, _eyeHeight = 0;
     unsigned _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;
     unsigned _whiteTexture = 0;

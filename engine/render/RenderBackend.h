@@ -26,6 +26,14 @@ public:
         return false;
     }
     virtual void Draw(const FramePlan& plan) = 0;
+    // Draws into a GL texture of that size instead (a headset's eye image); false where the
+    // backend cannot.
+    virtual bool DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) {
+        (void)plan, (void)texture, (void)width, (void)height;
+        return false;
+    }
+    // Makes a texture drawn that way this frame's image, fitted inside it and shown in the window.
+    virtual void ShowTexture(unsigned texture, int width, int height) { (void)texture, (void)width, (void)height; }
     // The image of the last frame drawn.
     virtual Result<PngImage> ReadPixels() = 0;
 };
