@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace ballpoint {
 
@@ -64,6 +67,19 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             auto frame = ParseNumber<long>(argument, request.substr(0, equals));
             if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + request + "'"};
             options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), request.substr(equals + 1)});
+        } else if (argument == "--xr") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            const std::pair<const char*, XRChoice> choices[] = {{"auto", XRChoice::Auto},
+                                                                {"openxr", XRChoice::OpenXR},
+                                                                {"emulator", XRChoice::Emulator},
+                                                                {"simulated", XRChoice::Simulated}};
+            const auto found = std::find_if(std::begin(choices), std::end(choices),
+                                            [&text](const auto& choice) { return text.Value() == choice.first; });
+            if (found == std::end(choices)) {
+                return Error{"--xr expects auto, openxr, emulator or simulated, got '" + text.Value() + "'"};
+            }
+            options.xr = found->second;
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--check-content") {
@@ -82,6 +98,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
         }
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
+    if (options.replayInput && options.xr != XRChoice::Auto) return Error{"--replay plays recorded input; it takes no --xr"};
     return options;
 }
 
@@ -105,6 +122,10 @@ std::string UsageText() {
            "                     render offscreen and write the view after that frame (repeatable)\n"
            "  --record FILE      write every frame's input (and frame time) to FILE\n"
            "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --xr auto|openxr|emulator|simulated\n"
+           "                     where input comes from: a headset through its OpenXR runtime, the\n"
+           "                     desktop emulator (mouse and keys) or a rig that stands still; auto\n"
+           "                     takes the headset when a runtime answers (not with --headless)\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";

@@ -14,6 +14,10 @@ struct ScreenshotAtFrame {
     std::string path;
 };
 
+// Where the XR input comes from: a headset through OpenXR when a runtime answers, else the
+// desktop emulator (auto); OpenXR or nothing; the emulator; a simulated rig that stands still.
+enum class XRChoice { Auto, OpenXR, Emulator, Simulated };
+
 // What the executable was asked to do.
 struct LaunchOptions {
     bool showHelp = false;
@@ -30,6 +34,7 @@ struct LaunchOptions {
     std::vector<ScreenshotAtFrame> screenshotsAt;
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
+    XRChoice xr = XRChoice::Auto;
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

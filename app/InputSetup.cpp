@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
+#include "app/HeadsetSetup.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 #include "engine/xr/XRModule.h"
@@ -36,8 +38,10 @@ DesktopInputState DesktopInputFromWindow(const WindowInput& window) {
     return input;
 }
 
-Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay) {
+Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay,
+                            std::unique_ptr<OpenXRBackend> headset) {
     std::unique_ptr<XRBackend> backend;
+    OpenXRBackend* connected = headset.get();
     if (replay) {
         replay->quitWhenFinished = true;
         if (!replay->CommonFrameTime() && !options.fixedDeltaTime) {
@@ -51,8 +55,10 @@ Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::u
             });
         }
         backend = std::move(replay);
+    } else if (headset) {
+        backend = std::move(headset);
     } else if (RenderModule* render = Engine::FindModule<RenderModule>();
-               render && render->BackendKind() == RenderBackendKind::Window) {
+               render && render->BackendKind() == RenderBackendKind::Window && options.xr != XRChoice::Simulated) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
         backend = std::move(emulator);
@@ -60,6 +66,7 @@ Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::u
         backend = std::make_unique<SimulatedBackend>();
     }
     XRModule& module = engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
+    if (connected) ConnectHeadset(engine, module, *connected);
     if (options.recordInput) return XRLaunch::StartRecording(module, *options.recordInput);
     return {};
 }

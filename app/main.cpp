@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/HeadsetSetup.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
@@ -19,6 +20,7 @@
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 
@@ -92,8 +94,16 @@ int main(int argc, char** argv) {
     if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
+    // On the renderer's GL context, so after it.
+    auto headset = OpenRequestedHeadset(engine, options.Value());
+    if (!headset) {
+        std::fprintf(stderr, "ballpoint: %s\n", headset.ErrorMessage().c_str());
+        return 2;
+    }
+    const bool pacedByHeadset = headset.Value() && !headset.Value()->IsHeadless();
     // After rendering, so that the desktop emulator reads this frame's window input.
-    if (auto input = AddInputModule(engine, options.Value(), std::move(replay).Value()); !input) {
+    if (auto input = AddInputModule(engine, options.Value(), std::move(replay).Value(), std::move(headset).Value());
+        !input) {
         return Fail(input.ErrorMessage());
     }
 
@@ -108,8 +118,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     const auto frameLength = std::chrono::duration<double>(settings.frameTime);
     const RenderModule* render = Engine::FindModule<RenderModule>();
-    // A window's swap waits for the display; without one, hold the frame rate ourselves.
-    const bool paceOurselves = settings.clock == ClockMode::Real && !(render && render->BackendKind() == RenderBackendKind::Window);
+    // A headset or a window's swap waits for the display; without either, hold the frame rate ourselves.
+    const bool paceOurselves = settings.clock == ClockMode::Real && !pacedByHeadset &&
+                               !(render && render->BackendKind() == RenderBackendKind::Window);
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;

@@ -437,6 +437,8 @@ Result<PngImage> GlRenderBackend::ReadPixels() {
     return image;
 }
 
+GlNativeHandles GlRenderBackend::NativeHandles() const { return _context->NativeHandles(); }
+
 void GlRenderBackend::Finish() {
     _context->MakeCurrent();
     glFinish();

@@ -33,6 +33,7 @@ public:
     void Draw(const FramePlan& plan) override;
     bool DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) override;
     void ShowTexture(unsigned texture, int width, int height) override;
+    GlNativeHandles NativeHandles() const override;
     Result<PngImage> ReadPixels() override;
 
     // Blocks until the GL has finished the frame (for timing).

@@ -22,6 +22,7 @@ public:
     bool IsWindow() const override { return true; }
     void DrawableSize(int& width, int& height) const override;
     void Present() override;
+    GlNativeHandles NativeHandles() const override;
     bool PollEvents(WindowInput& input) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Result.h"
+#include "engine/render/GlNativeHandles.h"
 #include "engine/render/PngCodec.h"
 
 namespace ballpoint {
@@ -33,6 +34,8 @@ public:
         return false;
     }
     // Makes a texture drawn that way this frame's image, fitted inside it and shown in the window.
+    // The GL context drawn with, for sharing; Unknown without one.
+    virtual GlNativeHandles NativeHandles() const { return {}; }
     virtual void ShowTexture(unsigned texture, int width, int height) { (void)texture, (void)width, (void)height; }
     // The image of the last frame drawn.
     virtual Result<PngImage> ReadPixels() = 0;

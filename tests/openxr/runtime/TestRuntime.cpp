@@ -271,7 +271,8 @@ XrResult XRAPI_CALL EnumerateInstanceExtensionProperties(const char* layer, std:
     if (layer) return XR_ERROR_API_LAYER_NOT_PRESENT;
     std::vector<XrExtensionProperties> props;
     for (const std::string& name : Extensions()) {
-        XrExtensionProperties p{XR_TYPE_EXTENSION_PROPERTIES};
+        XrExtensionProperties p{};
+        p.type = XR_TYPE_EXTENSION_PROPERTIES;
         CopyString(p.extensionName, sizeof p.extensionName, name);
         p.extensionVersion = 1;
         props.push_back(p);
@@ -287,6 +288,7 @@ XrResult XRAPI_CALL CreateInstance(const XrInstanceCreateInfo* info, XrInstance*
         if (std::string(info->enabledExtensionNames[i]) == XR_MND_HEADLESS_EXTENSION_NAME) R().headless = true;
     }
     R().instance = true;
+    if (const char* exitAfter = std::getenv("BALLPOINT_TEST_XR_EXIT_AFTER_FRAMES")) R().script.exitAfterFrames = std::atoll(exitAfter);
     *instance = NewHandle<XrInstance>();
     return XR_SUCCESS;
 }
@@ -331,7 +333,8 @@ XrResult XRAPI_CALL EnumerateViewConfigurationViews(XrInstance, XrSystemId, XrVi
                                                     std::uint32_t capacity, std::uint32_t* count,
                                                     XrViewConfigurationView* out) {
     if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
-    XrViewConfigurationView view{XR_TYPE_VIEW_CONFIGURATION_VIEW};
+    XrViewConfigurationView view{};
+    view.type = XR_TYPE_VIEW_CONFIGURATION_VIEW;
     view.recommendedImageRectWidth = R().script.viewWidth;
     view.recommendedImageRectHeight = R().script.viewHeight;
     view.maxImageRectWidth = 4096;
@@ -511,6 +514,7 @@ XrResult XRAPI_CALL EndFrame(XrSession, const XrFrameEndInfo* info) {
         for (int eye = 0; eye < 2; ++eye) ReadBack(eye, projection->views[eye].subImage);
     }
     ++R().framesEnded;
+    if (R().script.exitAfterFrames > 0 && R().framesEnded == R().script.exitAfterFrames) RequestExit();
     return XR_SUCCESS;
 }
 

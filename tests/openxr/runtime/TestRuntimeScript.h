@@ -65,6 +65,10 @@ struct Script {
     XrFovf fov[2] = {{-0.9f, 0.7f, 0.8f, -0.75f}, {-0.7f, 0.9f, 0.8f, -0.75f}};
     float localFloorHeight = 1.5f;  // the local space's origin above the stage's
 
+    // The runtime ends the session on its own after this many submitted frames (0: never). Read
+    // from BALLPOINT_TEST_XR_EXIT_AFTER_FRAMES when an instance is made, for runs of the game.
+    std::int64_t exitAfterFrames = 0;
+
     XrPosef head{{0, 0, 0, 1}, {0, 1.6f, 0}};
     HandInput hands[2];
     HandJoints handJoints[2];
