@@ -367,9 +367,11 @@ void OpenXRBackend::FillControllers(XRFrameState& state) {
         controller.haptics = HapticCapabilities{1, true};
         if (Running()) _actions.Read(_session, hand, _baseSpace, time, controller);
         OpenXRActions::ToRuntimeController(controller, h == 0 ? state.runtime.leftController : state.runtime.rightController);
+        // The runtime's start button is whichever menu button the controllers have (touch-style
+        // ones have one, on the left); OpenXR gives applications no back button.
         bool menu = false;
         controller.TryGet(XRUsage::MenuButton, menu);
-        (h == 0 ? state.runtime.backButton : state.runtime.startButton) = menu;
+        state.runtime.startButton = state.runtime.startButton || menu;
         active |= static_cast<std::uint32_t>(h == 0 ? RuntimeController::LTouch : RuntimeController::RTouch);
     }
     state.runtime.activeController = static_cast<RuntimeController>(active);

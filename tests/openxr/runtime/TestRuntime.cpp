@@ -936,6 +936,7 @@ void RequestExit() {
     QueueStopping();
 }
 void LoseSession() { Queue(XR_SESSION_STATE_LOSS_PENDING); }
+void ChangeProfiles() { R().profileChanged = true; }
 
 const std::vector<XrSessionState>& StatesSent() { return R().statesSent; }
 const std::vector<Haptic>& Haptics() { return R().haptics; }

@@ -83,6 +83,8 @@ void LoseFocus();
 void RegainFocus();
 void RequestExit();  // the runtime ends the session: stopping, then exiting once it has ended
 void LoseSession();  // loss pending
+// The controllers changed: the application hears of it and reads the script's profile again.
+void ChangeProfiles();
 
 // What the application did.
 const std::vector<XrSessionState>& StatesSent();
