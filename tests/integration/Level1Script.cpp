@@ -17,9 +17,13 @@ const Vector3 NEXT_BUTTON{0.1f, 1.2f, 1.0f};
 const Vector3 MENU_LEVEL_BUTTON{0.2f, 1.3f, 0.8f};
 // The logo lets the menu in after six seconds at the least.
 constexpr int BOOT_WAIT = 8 * SECOND;
-const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 }  // namespace
+
+const Vector3 Level1Script::HEAD_POSITION{0, 1.5f, 0};
+// Looking down at the course, with the result panel still in view.
+const Vector3 Level1Script::HEAD_EULER{25, 0, 0};
+const Vector3 Level1Script::LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 Level1Script::Level1Script(Start start) : _tip(REST) {
     if (start == Start::AtBoot) {
@@ -71,17 +75,20 @@ void Level1Script::Hold(int frames, float trigger, Vector2 stick) {
     for (int i = 0; i < frames; ++i) _frames.push_back({_tip, trigger, stick});
 }
 
+const Level1Script::Frame& Level1Script::At(int frame) const {
+    return _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
+}
+
 void Level1Script::Apply(SimulatedBackend& backend, int frame) {
     if (frame == 0) {
         const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
-        backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
-        // Looking down at the course, with the result panel still in view.
-        backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
+        backend.Device(head).Set(XRUsage::DevicePosition, HEAD_POSITION);
+        backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(HEAD_EULER));
         const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
         backend.Device(left).Set(XRUsage::DevicePosition, LEFT_HAND_AWAY);
         _right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
     }
-    const Frame& step = _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
+    const Frame& step = At(frame);
     XRDeviceState& right = backend.Device(_right);
     right.Set(XRUsage::DevicePosition, step.tip - Vector3{0, 0, TIP_OFFSET_Z});
     right.Set(XRUsage::Trigger, step.trigger);

@@ -22,6 +22,11 @@ public:
     // Where the three strokes run (world x) and from/to where along the gap.
     static constexpr float STROKE_XS[3] = {-0.02f, 0.0f, 0.02f};
 
+    // Where the headset is and looks, and where the left controller waits, in the tracking space.
+    static const Vector3 HEAD_POSITION;
+    static const Vector3 HEAD_EULER;
+    static const Vector3 LEFT_HAND_AWAY;
+
     enum class Start { InLevel1, AtBoot };
     explicit Level1Script(Start start = Start::InLevel1);
 
@@ -35,12 +40,15 @@ public:
     int NextPressFrame() const { return _nextPress; }
     int CountedFrame() const { return _counted; }
 
-private:
     struct Frame {
         Vector3 tip;
         float trigger;
         Vector2 stick;
     };
+    // The fingertip, trigger and stick of that frame (the last one's after the end).
+    const Frame& At(int frame) const;
+
+private:
     void MoveTo(Vector3 tip, int frames, float trigger);
     void Hold(int frames, float trigger, Vector2 stick = {});
 

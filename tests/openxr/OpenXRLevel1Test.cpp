@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "drawing/DrawingSphere.h"
+#include "engine/core/SceneQuery.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/xr/OpenXRBackend.h"
+#include "engine/xr/OpenXRConvert.h"
+#include "flow/LevelManager.h"
+#include "tests/integration/Level1Script.h"
+#include "tests/integration/LevelSession.h"
+#include "tests/openxr/runtime/TestRuntimeScript.h"
+#include "ui/HoverButton.h"
+
+namespace ballpoint {
+namespace {
+
+XrPosef StagePose(Vector3 position, Quaternion rotation = Quaternion::Identity()) {
+    return {OpenXRConvert::ToOpenXR(rotation), OpenXRConvert::ToOpenXR(position)};
+}
+
+// The Level1 solution played on a headset: the runtime's touch-style right controller draws the
+// strokes with its trigger, its fingertip presses START, its stick steers the ball home.
+TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
+    testxr::ResetRuntime();
+    testxr::InstallManifest((std::filesystem::temp_directory_path() /
+                             ("ballpoint-level1-runtime-" + std::to_string(getpid()) + ".json")).string());
+    testxr::Script& script = testxr::CurrentScript();
+    script.interactionProfile = "/interaction_profiles/oculus/touch_controller";
+    script.systemName = "Oculus Quest";
+    script.head = StagePose(Level1Script::HEAD_POSITION, Quaternion::Euler(Level1Script::HEAD_EULER));
+    script.hands[0].grip = StagePose(Level1Script::LEFT_HAND_AWAY);
+    auto headset = OpenXRBackend::Open(OpenXRGraphics{}, "Ballpoint tests");
+    ASSERT_TRUE(headset) << headset.ErrorMessage();
+
+    LevelManager::currentLevel.reset();
+    const Level1Script solution;
+    LevelSession session(std::move(headset).Value());
+    ASSERT_TRUE(session.Load("Level1"));
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const Ref<LevelManager> levelRef(level);
+    RigidBody* ball = level->ball->GetComponent<RigidBody>();
+    int startPresses = 0;
+    level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; });
+
+    bool released = false;
+    std::size_t piecesWhenReleased = 0;
+    for (int frame = 0; frame < solution.FrameCount() && levelRef && !level->levelCompleted; ++frame) {
+        const Level1Script::Frame& step = solution.At(frame);
+        script.hands[1].grip = StagePose(step.tip - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
+        script.hands[1].trigger = step.trigger;
+        script.hands[1].thumbstick = {step.stick.x, step.stick.y};
+        session.World().Step();
+        if (!released && !ball->IsKinematic()) {
+            released = true;
+            piecesWhenReleased = FindAll<DrawingSphere>().size();
+        }
+    }
+    ASSERT_TRUE(levelRef);
+    EXPECT_GT(piecesWhenReleased, 0u) << "the trigger drew strokes";
+    EXPECT_EQ(startPresses, 1);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(level->levelCompleted);
+}
+
+}  // namespace
+}  // namespace ballpoint
