@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/xr/OpenXRCall.h"
-#include "engine/xr/OpenXRConvert.h"
+#include "engine/xr/OpenXRLocate.h"
 #include "engine/xr/RuntimeControllerState.h"
 #include "engine/xr/XRDeviceState.h"
 
@@ -264,25 +264,8 @@ void OpenXRActions::Read(XrSession session, Handedness hand, XrSpace base, XrTim
         }
     }
 
-    auto velocity = OpenXRStruct<XrSpaceVelocity>(XR_TYPE_SPACE_VELOCITY);
-    auto grip = OpenXRStruct<XrSpaceLocation>(XR_TYPE_SPACE_LOCATION, &velocity);
-    if (XR_SUCCEEDED(xrLocateSpace(_gripSpace[h], base, time, &grip))) {
-        if (grip.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT)
-            device.Set(XRUsage::DevicePosition, OpenXRConvert::Position(grip.pose.position));
-        if (grip.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT)
-            device.Set(XRUsage::DeviceRotation, OpenXRConvert::Rotation(grip.pose.orientation));
-        if (velocity.velocityFlags & XR_SPACE_VELOCITY_LINEAR_VALID_BIT)
-            device.Set(XRUsage::DeviceVelocity, OpenXRConvert::Position(velocity.linearVelocity));
-        if (velocity.velocityFlags & XR_SPACE_VELOCITY_ANGULAR_VALID_BIT)
-            device.Set(XRUsage::DeviceAngularVelocity, OpenXRConvert::AngularVelocity(velocity.angularVelocity));
-    }
-    auto aim = OpenXRStruct<XrSpaceLocation>(XR_TYPE_SPACE_LOCATION);
-    if (XR_SUCCEEDED(xrLocateSpace(_aimSpace[h], base, time, &aim))) {
-        if (aim.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT)
-            device.Set(XRUsage::PointerPosition, OpenXRConvert::Position(aim.pose.position));
-        if (aim.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT)
-            device.Set(XRUsage::PointerRotation, OpenXRConvert::Rotation(aim.pose.orientation));
-    }
+    LocateOnDevice(_gripSpace[h], base, time, device, XRUsage::DevicePosition, XRUsage::DeviceRotation, true);
+    LocateOnDevice(_aimSpace[h], base, time, device, XRUsage::PointerPosition, XRUsage::PointerRotation, false);
 }
 
 void OpenXRActions::ToRuntimeController(const XRDeviceState& device, RuntimeControllerState& controller) {

@@ -11,6 +11,7 @@
 #include "engine/xr/HandJointMapping.h"
 #include "engine/xr/OpenXRCall.h"
 #include "engine/xr/OpenXRConvert.h"
+#include "engine/xr/OpenXRLocate.h"
 #include "engine/xr/OpenXRSessionCreate.h"
 #include "engine/xr/XRFrameState.h"
 
@@ -334,17 +335,7 @@ void OpenXRBackend::FillHeadset(XRFrameState& state) {
     headset.Set(XRUsage::UserPresence, state.runtime.headsetMounted);
     if (!Running()) return;
     const XrTime time = _headless ? MonotonicNanoseconds() : _frame.predictedDisplayTime;
-    auto velocity = OpenXRStruct<XrSpaceVelocity>(XR_TYPE_SPACE_VELOCITY);
-    auto head = OpenXRStruct<XrSpaceLocation>(XR_TYPE_SPACE_LOCATION, &velocity);
-    if (XR_FAILED(xrLocateSpace(_viewSpace, _baseSpace, time, &head))) return;
-    if (head.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT)
-        headset.Set(XRUsage::DevicePosition, OpenXRConvert::Position(head.pose.position));
-    if (head.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT)
-        headset.Set(XRUsage::DeviceRotation, OpenXRConvert::Rotation(head.pose.orientation));
-    if (velocity.velocityFlags & XR_SPACE_VELOCITY_LINEAR_VALID_BIT)
-        headset.Set(XRUsage::DeviceVelocity, OpenXRConvert::Position(velocity.linearVelocity));
-    if (velocity.velocityFlags & XR_SPACE_VELOCITY_ANGULAR_VALID_BIT)
-        headset.Set(XRUsage::DeviceAngularVelocity, OpenXRConvert::AngularVelocity(velocity.angularVelocity));
+    LocateOnDevice(_viewSpace, _baseSpace, time, headset, XRUsage::DevicePosition, XRUsage::DeviceRotation, true);
 }
 
 void OpenXRBackend::FillControllers(XRFrameState& state) {
