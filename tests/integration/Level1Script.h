@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -22,15 +23,10 @@ public:
     // Where the three strokes run (world x) and from/to where along the gap.
     static constexpr float STROKE_XS[3] = {-0.02f, 0.0f, 0.02f};
 
-    // Where the headset is and looks, and where the left controller waits, in the tracking space.
-    static const Vector3 HEAD_POSITION;
-    static const Vector3 HEAD_EULER;
-    static const Vector3 LEFT_HAND_AWAY;
-
     enum class Start { InLevel1, AtBoot };
     explicit Level1Script(Start start = Start::InLevel1);
 
-    int FrameCount() const { return static_cast<int>(_frames.size()); }
+    int FrameCount() const { return _path.Count(); }
     // Sets the backend's state for that frame; frame 0 also connects the headset and controllers.
     void Apply(SimulatedBackend& backend, int frame);
 
@@ -40,20 +36,21 @@ public:
     int NextPressFrame() const { return _nextPress; }
     int CountedFrame() const { return _counted; }
 
-    struct Frame {
-        Vector3 tip;
+    // Where the left controller waits.
+    static constexpr Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
+    struct Input {
         float trigger;
         Vector2 stick;
     };
-    // The fingertip, trigger and stick of that frame (the last one's after the end).
-    const Frame& At(int frame) const;
+    // The fingertip and the right controller's input in that frame.
+    const HandPath<Input>::Frame& At(int frame) const { return _path[frame]; }
 
 private:
-    void MoveTo(Vector3 tip, int frames, float trigger);
-    void Hold(int frames, float trigger, Vector2 stick = {});
+    void MoveTo(Vector3 tip, int frames, float trigger) { _path.MoveTo(tip, frames, {trigger, {}}); }
+    void Hold(int frames, float trigger, Vector2 stick = {}) { _path.Hold(frames, {trigger, stick}); }
 
-    std::vector<Frame> _frames;
-    Vector3 _tip;
+    // Of the fingertip.
+    HandPath<Input> _path;
     int _startPress = 0;
     int _nextPress = 0;
     int _counted = 0;

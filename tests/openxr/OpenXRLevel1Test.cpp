@@ -11,6 +11,7 @@
 #include "flow/LevelManager.h"
 #include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptedPlayer.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
 #include "ui/HoverButton.h"
 
@@ -30,7 +31,7 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     testxr::Script& script = testxr::CurrentScript();
     script.interactionProfile = "/interaction_profiles/oculus/touch_controller";
     script.systemName = "Oculus Quest";
-    script.head = StagePose(Level1Script::HEAD_POSITION, Quaternion::Euler(Level1Script::HEAD_EULER));
+    script.head = StagePose(SCRIPTED_HEAD_POSITION, Quaternion::Euler(SCRIPTED_HEAD_EULER));
     script.hands[0].grip = StagePose(Level1Script::LEFT_HAND_AWAY);
     auto headset = OpenXRBackend::Open(OpenXRGraphics{}, "Ballpoint tests");
     ASSERT_TRUE(headset) << headset.ErrorMessage();
@@ -49,10 +50,10 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     bool released = false;
     std::size_t piecesWhenReleased = 0;
     for (int frame = 0; frame < solution.FrameCount() && levelRef && !level->levelCompleted; ++frame) {
-        const Level1Script::Frame& step = solution.At(frame);
-        script.hands[1].grip = StagePose(step.tip - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
-        script.hands[1].trigger = step.trigger;
-        script.hands[1].thumbstick = {step.stick.x, step.stick.y};
+        const auto& step = solution.At(frame);
+        script.hands[1].grip = StagePose(step.at - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
+        script.hands[1].trigger = step.input.trigger;
+        script.hands[1].thumbstick = {step.input.stick.x, step.input.stick.y};
         session.World().Step();
         if (!released && !ball->IsKinematic()) {
             released = true;
