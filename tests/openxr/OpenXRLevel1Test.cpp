@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "drawing/DrawingSphere.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/xr/OpenXRBackend.h"
@@ -13,10 +14,17 @@
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScriptedPlayer.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
+#include "ui/ApplicationFocusManager.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
 namespace {
+
+void InstallRuntime(const char* name) {
+    testxr::ResetRuntime();
+    testxr::InstallManifest(
+        (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".json")).string());
+}
 
 XrPosef StagePose(Vector3 position, Quaternion rotation = Quaternion::Identity()) {
     return {OpenXRConvert::ToOpenXR(rotation), OpenXRConvert::ToOpenXR(position)};
@@ -25,9 +33,7 @@ XrPosef StagePose(Vector3 position, Quaternion rotation = Quaternion::Identity()
 // The Level1 solution played on a headset: the runtime's touch-style right controller draws the
 // strokes with its trigger, its fingertip presses START, its stick steers the ball home.
 TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
-    testxr::ResetRuntime();
-    testxr::InstallManifest((std::filesystem::temp_directory_path() /
-                             ("ballpoint-level1-runtime-" + std::to_string(getpid()) + ".json")).string());
+    InstallRuntime("ballpoint-level1-runtime-");
     testxr::Script& script = testxr::CurrentScript();
     script.interactionProfile = "/interaction_profiles/oculus/touch_controller";
     script.systemName = "Oculus Quest";
@@ -65,6 +71,33 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     EXPECT_EQ(startPresses, 1);
     EXPECT_TRUE(released);
     EXPECT_TRUE(level->levelCompleted);
+}
+
+// The headset's focus reaches the game's focus handling: taking the focus away in a level hides
+// the hands and silences the game, giving it back brings them back.
+TEST(OpenXRLevel1Test, LostFocusReachesTheGamesFocusHandling) {
+    InstallRuntime("ballpoint-focus-runtime-");
+    auto headset = OpenXRBackend::Open(OpenXRGraphics{}, "Ballpoint tests");
+    ASSERT_TRUE(headset) << headset.ErrorMessage();
+    OpenXRBackend* session = headset.Value().get();
+    LevelManager::currentLevel.reset();
+    LevelSession level(std::move(headset).Value());
+    ASSERT_TRUE(level.Load("Level1"));
+    level.World().SpawnWith<ApplicationFocusManager>("ApplicationFocusManager");
+    for (int frame = 0; frame < 20 && session->SessionState() != XRSessionState::Focused; ++frame) level.World().Step();
+    ASSERT_EQ(session->SessionState(), XRSessionState::Focused);
+    level.World().Step();
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+
+    testxr::LoseFocus();
+    level.World().Step(2);
+    EXPECT_EQ(session->SessionState(), XRSessionState::Visible);
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
+
+    testxr::RegainFocus();
+    level.World().Step(2);
+    EXPECT_EQ(session->SessionState(), XRSessionState::Focused);
+    EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
 }
 
 }  // namespace
