@@ -46,7 +46,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
         } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard" ||
-                   argument == "--screenshot" || argument == "--record" || argument == "--replay") {
+                   argument == "--screenshot" || argument == "--record" || argument == "--replay" ||
+                   argument == "--scene") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{argument + " expects a value"};
@@ -56,6 +57,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--screenshot") options.screenshot = text.Value();
             if (argument == "--record") options.recordInput = text.Value();
             if (argument == "--replay") options.replayInput = text.Value();
+            if (argument == "--scene") options.startScene = text.Value();
         } else if (argument == "--screenshot-at") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
@@ -99,6 +101,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
     if (options.replayInput && options.xr != XRChoice::Auto) return Error{"--replay plays recorded input; it takes no --xr"};
+    if (options.startScene && options.replayInput) {
+        return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
+    }
     return options;
 }
 
@@ -120,8 +125,10 @@ std::string UsageText() {
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
            "  --screenshot-at FRAME=PATH\n"
            "                     render offscreen and write the view after that frame (repeatable)\n"
-           "  --record FILE      write every frame's input (and frame time) to FILE\n"
-           "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --scene NAME       start in that scene (a level, Freemode, Menu) instead of the boot scene\n"
+           "  --record FILE      write every frame's input (and frame time) to FILE, and the scene it starts in\n"
+           "  --replay FILE      play recorded input from FILE instead of devices, from the scene it was\n"
+           "                     recorded in, then quit\n"
            "  --xr auto|openxr|emulator|simulated\n"
            "                     where input comes from: a headset through its OpenXR runtime, the\n"
            "                     desktop emulator (mouse and keys) or a rig that stands still; auto\n"

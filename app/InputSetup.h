@@ -22,9 +22,14 @@ std::optional<float> LaunchFrameTime(const LaunchOptions& options, const ReplayB
 
 // Adds the XR module: the replay when there is one, else the headset when there is one, else the
 // desktop emulator driven by the window when there is a window (and --xr does not ask for the
-// simulated rig), else a simulated rig that stands still. Starts recording when asked.
-Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay,
-                            std::unique_ptr<OpenXRBackend> headset = nullptr);
+// rig that stands still), else an emulated player standing still at the table.
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay,
+                    std::unique_ptr<OpenXRBackend> headset);
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay);
+
+// Starts the recording the launch asks for (none when it asks for none). Call it once the start
+// scene is loaded: the recording notes that scene and the content as where it starts.
+Result<void> StartRequestedRecording(Engine& engine, const LaunchOptions& options);
 
 // The window's keyboard and mouse in the emulator's terms.
 DesktopInputState DesktopInputFromWindow(const WindowInput& window);

@@ -10,7 +10,9 @@
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
+#include "app/StartScene.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,6 +60,15 @@ int main(int argc, char** argv) {
     if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout);
     if (options->printAchievements) return PrintAchievements(dataFolder, std::cout);
     if (options->checkContent) return RunContentCheck(contentRoot, std::cout);
+    auto buildList = ContentLibrary(contentRoot).ReadBuildList();
+    if (!buildList) return Fail(buildList.ErrorMessage());
+    if (options->startScene) {
+        // A usage error, said before anything starts.
+        if (auto named = ChooseStartScene(options.Value(), nullptr, buildList.Value()); !named) {
+            std::fprintf(stderr, "ballpoint: %s\n", named.ErrorMessage().c_str());
+            return 2;
+        }
+    }
 
     ServicesOptions servicesOptions;
     servicesOptions.dataFolder = dataFolder;
@@ -76,6 +87,8 @@ int main(int argc, char** argv) {
 
     auto replay = OpenRequestedReplay(options.Value());
     if (!replay) return Fail(replay.ErrorMessage());
+    const auto startScene = ChooseStartScene(options.Value(), replay.Value().get(), buildList.Value());
+    if (!startScene) return Fail(startScene.ErrorMessage());
 
     EngineSettings settings;
     settings.clock = ClockMode::Real;
@@ -102,16 +115,14 @@ int main(int argc, char** argv) {
     }
     const bool pacedByHeadset = headset.Value() && !headset.Value()->IsHeadless();
     // After rendering, so that the desktop emulator reads this frame's window input.
-    if (auto input = AddInputModule(engine, options.Value(), std::move(replay).Value(), std::move(headset).Value());
-        !input) {
-        return Fail(input.ErrorMessage());
-    }
+    AddInputModule(engine, options.Value(), std::move(replay).Value(), std::move(headset).Value());
 
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
-        return Fail(booted.ErrorMessage());
+    if (auto started = engine.Scenes().LoadNow(startScene.Value()); !started) return Fail(started.ErrorMessage());
+    if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
+        return Fail(recording.ErrorMessage());
     }
 
     std::signal(SIGINT, OnInterrupt);

@@ -29,6 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--fixed-dt", "-0.1"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--fixed-dt", "inf"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
+                      BadCase{{"--scene"}, "--scene expects a value"},
+                      BadCase{{"--scene", "Level1", "--replay", "game.input"},
+                              "--scene and --replay cannot be used together (a recording starts where it was "
+                              "recorded)"},
                       BadCase{{"--xr", "steamy"}, "--xr expects auto, openxr, emulator or simulated, got 'steamy'"},
                       BadCase{{"--replay", "a.input", "--xr", "openxr"}, "--replay plays recorded input; it takes no --xr"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));

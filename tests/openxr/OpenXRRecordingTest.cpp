@@ -6,6 +6,7 @@
 
 #include "engine/xr/InputRecorder.h"
 #include "engine/xr/OpenXRBackend.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRModule.h"
 #include "tests/openxr/OpenXRRig.h"
@@ -23,7 +24,7 @@ TEST(OpenXRRecordingTest, AHeadsetsFramesReplayAsTheyWereRecorded) {
         rig.Script().interactionProfile = "/interaction_profiles/oculus/touch_controller";
         ASSERT_TRUE(rig.Open()) << rig.Error();
         ASSERT_TRUE(rig.StepUntil(XRSessionState::Focused));
-        auto recorder = InputRecorder::Create(file);
+        auto recorder = InputRecorder::Create(file, RecordingStart::Here(rig.World().GetEngine()));
         ASSERT_TRUE(recorder) << recorder.ErrorMessage();
         rig.Xr().StartRecording(std::move(recorder).Value());
         for (int frame = 0; frame < 10; ++frame) {
