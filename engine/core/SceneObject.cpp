@@ -30,6 +30,7 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + _name + "' is outside 0..31.");
         return;
     }
+    if (_layer != layer) ++_layerChanges;
     _layer = layer;
 }
 

@@ -18,15 +18,48 @@ const std::shared_ptr<Material>& Renderer::FallbackMaterial() const {
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);
     _ownsInstance = false;
+    MaterialReplaced();
 }
 
 Material& Renderer::GetMaterial() {
     if (!_ownsInstance) {
         _material = SharedMaterial()->Instantiate();
         _ownsInstance = true;
+        MaterialReplaced();
     }
     return *_material;
 }
+
+void Renderer::LinkMaterial() {
+    Material* material = SharedMaterial().get();
+    if (_linkedMaterial == material) return;
+    UnlinkMaterial();
+    _linkedMaterial = material;
+    _nextUser = material->_firstUser;
+    if (_nextUser) _nextUser->_previousUser = this;
+    material->_firstUser = this;
+}
+
+void Renderer::UnlinkMaterial() {
+    if (!_linkedMaterial) return;
+    if (_previousUser) {
+        _previousUser->_nextUser = _nextUser;
+    } else {
+        _linkedMaterial->_firstUser = _nextUser;
+    }
+    if (_nextUser) _nextUser->_previousUser = _previousUser;
+    _linkedMaterial = nullptr;
+    _previousUser = nullptr;
+    _nextUser = nullptr;
+}
+
+void Renderer::MaterialReplaced() {
+    if (!_linkedMaterial) return;
+    LinkMaterial();
+    MaterialChanged();
+}
+
+void Renderer::MaterialChanged() { RenderWorld::Current().Changed(*this); }
 
 void Renderer::OnEnabled() { RenderWorld::Current().Add(*this); }
 
