@@ -64,6 +64,15 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             auto frame = ParseNumber<long>(argument, request.substr(0, equals));
             if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + request + "'"};
             options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), request.substr(equals + 1)});
+        } else if (argument == "--stats") {
+            options.stats = true;
+        } else if (argument == "--stress") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            auto pieces = ParseNumber<int>(argument, text.Value());
+            if (!pieces) return Error{pieces.ErrorMessage()};
+            if (pieces.Value() < 1) return Error{"--stress expects a count of 1 or more pieces"};
+            options.stressPieces = pieces.Value();
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--check-content") {
@@ -105,6 +114,9 @@ std::string UsageText() {
            "                     render offscreen and write the view after that frame (repeatable)\n"
            "  --record FILE      write every frame's input (and frame time) to FILE\n"
            "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --stats            print frame times (median, p99, maximum), the physics step, draw calls and\n"
+           "                     pieces at exit; F3 in the window shows them live\n"
+           "  --stress N         start in free mode with N drawn pieces in front of the table\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";

@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::vector<ScreenshotAtFrame> screenshotsAt;
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
+    bool stats = false;                      // print frame statistics at exit; F3 shows them live
+    std::optional<int> stressPieces;         // start in free mode with this many drawn pieces
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

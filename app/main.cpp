@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
+#include "app/StressDrawing.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentModule.h"
 #include "engine/core/Engine.h"
@@ -100,9 +102,10 @@ int main(int argc, char** argv) {
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
-        return Fail(booted.ErrorMessage());
-    }
+    const std::string firstScene = options->stressPieces ? "Freemode" : engine.Scenes().BuildList().front();
+    if (auto booted = engine.Scenes().LoadNow(firstScene); !booted) return Fail(booted.ErrorMessage());
+    if (options->stressPieces) std::printf("stress: %d pieces drawn\n", FillWithPieces(*options->stressPieces));
+    FrameStats stats;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -113,7 +116,11 @@ int main(int argc, char** argv) {
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrame();
+        if (options->stats) {
+            stats.FrameDone(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        }
         if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
         if (paceOurselves) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
@@ -121,6 +128,10 @@ int main(int argc, char** argv) {
         }
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
+    if (options->stats) {
+        std::fputs(FrameStats::Describe(stats.Summarise(engine)).c_str(), stdout);
+        std::fflush(stdout);
+    }
     engine.Shutdown();
     if (!screenshot) return Fail(screenshot.ErrorMessage());
     return 0;

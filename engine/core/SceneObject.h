@@ -30,7 +30,8 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
-    // How many times any object's layer has changed, so that caches keyed by layer know when to look.
+    // How many times the layer of an object active in the hierarchy has changed, so that caches
+    // keyed by layer know when to look.
     static std::uint64_t LayerChanges() { return _layerChanges; }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsModule.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/PhysicsScene.h"
@@ -45,6 +47,11 @@ std::size_t PhysicsModule::CollisionObjectCount() const { return _scene->Collisi
 
 std::size_t PhysicsModule::TouchingPairCount() const { return _scene->TouchingPairCount(); }
 
-void PhysicsModule::SimulatePhysicsStep(Engine&, float fixedDeltaTime) { _scene->Step(fixedDeltaTime); }
+void PhysicsModule::SimulatePhysicsStep(Engine&, float fixedDeltaTime) {
+    const auto start = std::chrono::steady_clock::now();
+    _scene->Step(fixedDeltaTime);
+    _lastStepMicroseconds = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++_steps;
+}
 
 }  // namespace ballpoint

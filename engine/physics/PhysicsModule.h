@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/EngineModule.h"
@@ -65,12 +66,17 @@ public:
     std::size_t TouchingPairCount() const;
 
     void SimulatePhysicsStep(Engine& engine, float fixedDeltaTime) override;
+    // How long the last step took on this thread, callbacks included, and how many steps ran.
+    double LastStepMicroseconds() const { return _lastStepMicroseconds; }
+    std::int64_t StepCount() const { return _steps; }
 
     // The layer's internals, for its components.
     PhysicsScene& Scene() { return *_scene; }
 
 private:
     std::unique_ptr<PhysicsScene> _scene;
+    double _lastStepMicroseconds = 0;
+    std::int64_t _steps = 0;
 };
 
 }  // namespace ballpoint
