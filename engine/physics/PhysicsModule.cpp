@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletWorld.h"
 #include "engine/physics/internal/PhysicsScene.h"
 
 namespace ballpoint {
@@ -46,6 +47,8 @@ void PhysicsModule::SyncTransforms() { _scene->Flush(); }
 std::size_t PhysicsModule::CollisionObjectCount() const { return _scene->CollisionObjectCount(); }
 
 std::size_t PhysicsModule::TouchingPairCount() const { return _scene->TouchingPairCount(); }
+
+std::size_t PhysicsModule::AwakeObjectCount() const { return _scene->World().AwakeCount(); }
 
 void PhysicsModule::SimulatePhysicsStep(Engine&, float fixedDeltaTime) {
     const auto start = std::chrono::steady_clock::now();

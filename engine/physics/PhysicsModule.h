@@ -64,6 +64,9 @@ public:
     // Bullet objects and touching pairs, for tests and benchmarks.
     std::size_t CollisionObjectCount() const;
     std::size_t TouchingPairCount() const;
+    // Bullet objects that a step visits one by one: those that move or may move; resting pieces
+    // are not among them.
+    std::size_t AwakeObjectCount() const;
 
     void SimulatePhysicsStep(Engine& engine, float fixedDeltaTime) override;
     // How long the last step took on this thread, callbacks included, and how many steps ran.
