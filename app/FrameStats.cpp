@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RectTransform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/TextLabel.h"
 
@@ -104,6 +105,8 @@ void FrameStats::ShowLive(Engine& engine) {
         Transform& transform = object.GetTransform();
         transform.SetLocalPosition({-0.25f, 0.15f, LABEL_DISTANCE});
         transform.SetLocalScale({LABEL_SCALE, LABEL_SCALE, LABEL_SCALE});
+        // Wide enough for a line of figures, tall enough for both lines.
+        object.AddComponent<RectTransform>().SetSizeDelta({1400, 200});
         label = &object.AddComponent<TextLabel>();
         _label = label;
     }
