@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "drawing/DrawAndGrabManager.h"
@@ -171,16 +173,19 @@ public:
         return false;
     }
 
-    // Drawn pieces among the instances the head camera draws this frame.
-    std::size_t PiecesInView() const {
+    // Drawn pieces among the instances the head camera draws this frame, and the draw calls
+    // they take.
+    std::pair<std::size_t, std::size_t> PiecesInView() const {
         const FramePlan& plan = _render->LastFrame();
-        if (!_pieceMesh || plan.passes.empty()) return 0;
-        std::size_t count = 0;
+        if (!_pieceMesh || plan.passes.empty()) return {0, 0};
+        std::size_t count = 0, calls = 0;
         const CameraPass& pass = plan.passes.front();
         for (std::size_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
-            if (plan.batches[b].mesh.get() == _pieceMesh) count += plan.batches[b].instanceCount;
+            if (plan.batches[b].mesh.get() != _pieceMesh) continue;
+            count += plan.batches[b].instanceCount;
+            ++calls;
         }
-        return count;
+        return {count, calls};
     }
 
     std::size_t DrawCalls() const { return _render->LastFrame().batches.size(); }
@@ -283,6 +288,7 @@ struct Rolling {
     Figures planning;
     std::size_t drawCalls = 0;
     std::size_t inView = 0;
+    std::size_t pieceDrawCalls = 0;
     double touching = 0;
 };
 
@@ -305,14 +311,15 @@ Rolling MeasureRolling(CarpetSession& session) {
     rolling.physics = Summarise(physics);
     rolling.planning = Summarise(planning);
     rolling.drawCalls = session.DrawCalls();
-    rolling.inView = session.PiecesInView();
+    std::tie(rolling.inView, rolling.pieceDrawCalls) = session.PiecesInView();
     rolling.touching = static_cast<double>(touching) / MEASURED_FRAMES;
     return rolling;
 }
 
 void PrintRolling(int pieces, const Rolling& rolling, double goalMedian, double goalP99) {
-    std::printf("  %6d pieces (%zu in view), ball on pieces in %3.0f %% of frames, %zu draw calls\n", pieces,
-                rolling.inView, rolling.touching * 100, rolling.drawCalls);
+    std::printf("  %6d pieces (%zu in view), ball on pieces in %3.0f %% of frames, %zu draw calls (%zu for the "
+                "pieces; goal: at most 10)\n",
+                pieces, rolling.inView, rolling.touching * 100, rolling.drawCalls, rolling.pieceDrawCalls);
     std::printf("         frame    median %7.1f us  p99 %7.1f us  max %7.1f us", rolling.frame.median, rolling.frame.p99,
                 rolling.frame.maximum);
     if (goalMedian > 0) {
