@@ -16,18 +16,26 @@ const std::shared_ptr<Material>& Renderer::FallbackMaterial() const {
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    _material = std::move(material);
+    ReplaceMaterial(std::move(material));
     _ownsInstance = false;
-    MaterialReplaced();
 }
 
 Material& Renderer::GetMaterial() {
     if (!_ownsInstance) {
-        _material = SharedMaterial()->Instantiate();
+        ReplaceMaterial(SharedMaterial()->Instantiate());
         _ownsInstance = true;
-        MaterialReplaced();
     }
     return *_material;
+}
+
+// Off the old material's list before letting it go: this renderer may have held its last reference.
+void Renderer::ReplaceMaterial(std::shared_ptr<Material> material) {
+    const bool linked = _linkedMaterial != nullptr;
+    UnlinkMaterial();
+    _material = std::move(material);
+    if (!linked) return;
+    LinkMaterial();
+    MaterialChanged();
 }
 
 void Renderer::LinkMaterial() {
@@ -51,12 +59,6 @@ void Renderer::UnlinkMaterial() {
     _linkedMaterial = nullptr;
     _previousUser = nullptr;
     _nextUser = nullptr;
-}
-
-void Renderer::MaterialReplaced() {
-    if (!_linkedMaterial) return;
-    LinkMaterial();
-    MaterialChanged();
 }
 
 void Renderer::MaterialChanged() { RenderWorld::Current().Changed(*this); }

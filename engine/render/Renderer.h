@@ -55,7 +55,7 @@ private:
     void LinkMaterial();
     void UnlinkMaterial();
     void MaterialChanged();
-    void MaterialReplaced();
+    void ReplaceMaterial(std::shared_ptr<Material> material);
 
     std::shared_ptr<Material> _material;
     bool _ownsInstance = false;
