@@ -1,6 +1,5 @@
 #include "app/FrameStats.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "drawing/DrawingSphere.h"
@@ -9,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SampleSpread.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
@@ -23,18 +23,6 @@ constexpr Key LIVE_KEY = Key::F3;
 constexpr double REFRESH_SECONDS = 0.5;
 constexpr float LABEL_DISTANCE = 0.6f;
 constexpr float LABEL_SCALE = 0.0004f;
-
-struct Spread {
-    double median = 0;
-    double p99 = 0;
-    double maximum = 0;
-};
-
-Spread SpreadOf(std::vector<float> values) {
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)], values.back()};
-}
 
 std::size_t DrawCalls(Engine& engine) {
     const RenderModule* render = engine.FindModule<RenderModule>();
@@ -70,8 +58,8 @@ void FrameStats::FrameDone(Engine& engine, double seconds) {
 }
 
 FrameStats::Summary FrameStats::Summarise(Engine& engine) const {
-    const Spread frames = SpreadOf(_frameMs);
-    const Spread physics = SpreadOf(_physicsMs);
+    const SampleSpread frames = SampleSpread::Of({_frameMs.begin(), _frameMs.end()});
+    const SampleSpread physics = SampleSpread::Of({_physicsMs.begin(), _physicsMs.end()});
     Summary summary;
     summary.frames = _frameMs.size();
     summary.frameMedianMs = frames.median;

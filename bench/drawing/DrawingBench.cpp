@@ -23,6 +23,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SampleSpread.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Material.h"
@@ -62,15 +63,9 @@ std::shared_ptr<Prefab> PieceTemplate() {
     return std::make_shared<Prefab>(std::move(scene), root);
 }
 
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
+using Figures = SampleSpread;
 
-Figures Summarise(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)]};
-}
+Figures Summarise(std::vector<double> values) { return SampleSpread::Of(std::move(values)); }
 
 // Both controllers hold the trigger; each frame both fingertips move 3 cm, one segment each.
 class DrawingScene {

@@ -28,6 +28,7 @@
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SampleSpread.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
@@ -63,17 +64,9 @@ constexpr float BALL_RADIUS = 0.02f;
 constexpr float BALL_SPEED = 0.25f;
 constexpr int FRAMES_PER_ROLL = 144;
 
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-    double maximum = 0;
-};
+using Figures = SampleSpread;
 
-Figures Summarise(std::vector<double> values) {
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)], values.back()};
-}
+Figures Summarise(std::vector<double> values) { return SampleSpread::Of(std::move(values)); }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 

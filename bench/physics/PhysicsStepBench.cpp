@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SampleSpread.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
@@ -76,9 +77,9 @@ struct Figures {
 };
 
 Figures Summarise(std::vector<double> micros, int touchingSteps) {
-    std::sort(micros.begin(), micros.end());
-    return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)],
-            static_cast<double>(touchingSteps) / static_cast<double>(micros.size())};
+    const double share = static_cast<double>(touchingSteps) / static_cast<double>(micros.size());
+    const SampleSpread spread = SampleSpread::Of(std::move(micros));
+    return {spread.median, spread.p99, share};
 }
 
 template <class Work>
