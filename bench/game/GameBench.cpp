@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/StressCarpet.h"
 #include "drawing/DrawAndGrabManager.h"
 #include "drawing/DrawingSphere.h"
 #include "engine/core/Engine.h"
@@ -46,14 +47,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The carpet: rows along x from the middle outwards (right hand +x, left hand -x), 2.1 cm
-// apart in z, layers 2.1 cm apart going down; the top layer is drawn first.
-constexpr int SEGMENTS_PER_ROW = 24;
-constexpr int ROWS_PER_LAYER = 40;
-constexpr float SEGMENT = 0.025f;
-constexpr float ROW_SPACING = 0.021f;
-constexpr float TOP = 0.95f;
-constexpr float NEAR_Z = 0.55f;
+// The carpet, as --stress lays it.
+constexpr int SEGMENTS_PER_ROW = StressCarpet::SEGMENTS_PER_ROW;
+constexpr int ROWS_PER_LAYER = StressCarpet::ROWS_PER_LAYER;
+constexpr float SEGMENT = StressCarpet::SEGMENT;
+constexpr float TOP = StressCarpet::TOP;
+constexpr float NEAR_Z = StressCarpet::NEAR_Z;
+constexpr float ROW_SPACING = StressCarpet::ROW_SPACING;
 constexpr float TIP_OFFSET_Z = 0.05f;
 // Frames with the pen still, around each row: the bridge reads the trigger a frame late.
 constexpr int SETTLE_FRAMES = 2;
@@ -222,12 +222,7 @@ private:
         }
     }
 
-    Vector3 Tip(int along, float side) const {
-        const int layer = _row / ROWS_PER_LAYER;
-        const int row = _row % ROWS_PER_LAYER;
-        return {side * static_cast<float>(along) * SEGMENT, TOP - static_cast<float>(layer) * ROW_SPACING,
-                NEAR_Z + static_cast<float>(row) * ROW_SPACING};
-    }
+    Vector3 Tip(int along, float side) const { return StressCarpet::Point(_row, along, side); }
 
     void PlaceHands(int along, float trigger) {
         const Vector3 offset{0, 0, TIP_OFFSET_Z};
