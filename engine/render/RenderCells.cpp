@@ -15,6 +15,8 @@ namespace {
 
 constexpr int LARGE_CELL = 0;
 constexpr std::uint64_t LARGE_COORDINATES = ~std::uint64_t{0};
+// Cell coordinates are packed in 21 bits each.
+constexpr float MAX_CELL_REACH = RenderCells::CELL_SIZE * static_cast<float>(1 << 19);
 
 std::uint64_t Coordinates(Vector3 point) {
     const auto pack = [](float value) {
@@ -191,7 +193,10 @@ void RenderCells::Unfile(MeshRenderer& renderer) {
 
 int RenderCells::CellFor(const Bounds& bounds) {
     const Vector3 size = bounds.extents * 2.0f;
-    if (std::max({size.x, size.y, size.z}) > CELL_SIZE) return LARGE_CELL;
+    if (!(std::max({size.x, size.y, size.z}) <= CELL_SIZE)) return LARGE_CELL;
+    // Far out (or not a number): no cell coordinates to be had, tested one by one instead.
+    const Vector3 c = bounds.center;
+    if (!(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) < MAX_CELL_REACH)) return LARGE_CELL;
     const std::uint64_t coordinates = Coordinates(bounds.center);
     if (const auto found = _cellIndex.find(coordinates); found != _cellIndex.end()) return found->second;
     Cell cell;
