@@ -82,6 +82,15 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
                 return Error{"--xr expects auto, openxr, emulator or simulated, got '" + text.Value() + "'"};
             }
             options.xr = found->second;
+        } else if (argument == "--stats") {
+            options.stats = true;
+        } else if (argument == "--stress") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            auto pieces = ParseNumber<int>(argument, text.Value());
+            if (!pieces) return Error{pieces.ErrorMessage()};
+            if (pieces.Value() < 1) return Error{"--stress expects a count of 1 or more pieces"};
+            options.stressPieces = pieces.Value();
         } else if (argument == "--achievements") {
             options.printAchievements = true;
         } else if (argument == "--check-content") {
@@ -133,6 +142,9 @@ std::string UsageText() {
            "                     where input comes from: a headset through its OpenXR runtime, the\n"
            "                     desktop emulator (mouse and keys) or a rig that stands still; auto\n"
            "                     takes the headset when a runtime answers (not with --headless)\n"
+           "  --stats            print frame times (median, p99, maximum), the physics step, draw calls and\n"
+           "                     pieces at exit; F3 in the window shows them live\n"
+           "  --stress N         start in free mode with N drawn pieces in front of the table\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";

@@ -36,6 +36,8 @@ struct LaunchOptions {
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
     std::optional<std::string> startScene;   // start in this scene instead of the boot scene
     XRChoice xr = XRChoice::Auto;
+    bool stats = false;                      // print frame statistics at exit; F3 shows them live
+    std::optional<int> stressPieces;         // start in free mode with this many drawn pieces
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/HeadsetSetup.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
 #include "app/StartScene.h"
+#include "app/StressDrawing.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentModule.h"
@@ -120,10 +122,13 @@ int main(int argc, char** argv) {
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    if (auto started = engine.Scenes().LoadNow(startScene.Value()); !started) return Fail(started.ErrorMessage());
+    const std::string firstScene = options->stressPieces ? "Freemode" : startScene.Value();
+    if (auto started = engine.Scenes().LoadNow(firstScene); !started) return Fail(started.ErrorMessage());
+    if (options->stressPieces) std::printf("stress: %d pieces drawn\n", FillWithPieces(*options->stressPieces));
     if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
         return Fail(recording.ErrorMessage());
     }
+    FrameStats stats;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -135,7 +140,11 @@ int main(int argc, char** argv) {
     auto nextFrame = std::chrono::steady_clock::now();
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrame();
+        if (options->stats) {
+            stats.FrameDone(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        }
         if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
         if (paceOurselves) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
@@ -143,6 +152,10 @@ int main(int argc, char** argv) {
         }
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
+    if (options->stats) {
+        std::fputs(FrameStats::Describe(stats.Summarise(engine)).c_str(), stdout);
+        std::fflush(stdout);
+    }
     engine.Shutdown();
     if (!screenshot) return Fail(screenshot.ErrorMessage());
     return 0;

@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "recorded)"},
                       BadCase{{"--xr", "steamy"}, "--xr expects auto, openxr, emulator or simulated, got 'steamy'"},
                       BadCase{{"--replay", "a.input", "--xr", "openxr"}, "--replay plays recorded input; it takes no --xr"},
+                      BadCase{{"--stress"}, "--stress expects a value"},
+                      BadCase{{"--stress", "many"}, "--stress expects a number, got 'many'"},
+                      BadCase{{"--stress", "0"}, "--stress expects a count of 1 or more pieces"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -46,6 +49,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(parsed->dataDirectory, "/tmp/x");
     EXPECT_FLOAT_EQ(*parsed->fixedDeltaTime, 0.02f);
     EXPECT_FALSE(parsed->showHelp);
+    EXPECT_FALSE(parsed->stats);
+    EXPECT_FALSE(parsed->stressPieces);
+
+    const auto stress = ParseCommandLine({"--stats", "--stress", "30000"});
+    ASSERT_TRUE(stress);
+    EXPECT_TRUE(stress->stats);
+    EXPECT_EQ(stress->stressPieces, 30000);
 }
 
 TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
