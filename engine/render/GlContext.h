@@ -18,6 +18,8 @@ public:
     virtual void DrawableSize(int& width, int& height) const = 0;
     virtual void Present() {}
     virtual GlNativeHandles NativeHandles() const { return {}; }
+    // The display's refresh rate in hertz; 0 when unknown or offscreen.
+    virtual float RefreshRate() const { return 0; }
     // Window events into `input`; true when the window was asked to close.
     virtual bool PollEvents(WindowInput& input) {
         (void)input;

@@ -34,9 +34,11 @@ public:
         return false;
     }
     // Makes a texture drawn that way this frame's image, fitted inside it and shown in the window.
+    virtual void ShowTexture(unsigned texture, int width, int height) { (void)texture, (void)width, (void)height; }
     // The GL context drawn with, for sharing; Unknown without one.
     virtual GlNativeHandles NativeHandles() const { return {}; }
-    virtual void ShowTexture(unsigned texture, int width, int height) { (void)texture, (void)width, (void)height; }
+    // The display's refresh rate in hertz; 0 when unknown (and offscreen).
+    virtual float RefreshRate() const { return 0; }
     // The image of the last frame drawn.
     virtual Result<PngImage> ReadPixels() = 0;
 };

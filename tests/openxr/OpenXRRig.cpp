@@ -1,5 +1,6 @@
 #include "tests/openxr/OpenXRRig.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@ namespace ballpoint {
 
 OpenXRRig::OpenXRRig(bool withGraphics)
     : _world(std::make_unique<TestWorld>(FRAME_TIME, FRAME_TIME)), _withGraphics(withGraphics) {
+    // The software rasteriser draws on this thread: its worker threads, still running at exit,
+    // have been seen to crash the leak checker's stop of all threads on a loaded machine.
+    setenv("LP_NUM_THREADS", "0", 0);
     testxr::ResetRuntime();
     const auto manifest = std::filesystem::temp_directory_path() /
                           ("ballpoint-test-runtime-" + std::to_string(getpid()) + ".json");
