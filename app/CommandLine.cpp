@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
 namespace ballpoint {
 
 namespace {
@@ -43,7 +46,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
         } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard" ||
-                   argument == "--screenshot" || argument == "--record" || argument == "--replay") {
+                   argument == "--screenshot" || argument == "--record" || argument == "--replay" ||
+                   argument == "--scene") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{argument + " expects a value"};
@@ -53,6 +57,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--screenshot") options.screenshot = text.Value();
             if (argument == "--record") options.recordInput = text.Value();
             if (argument == "--replay") options.replayInput = text.Value();
+            if (argument == "--scene") options.startScene = text.Value();
         } else if (argument == "--screenshot-at") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
@@ -85,12 +90,26 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (!(seconds.Value() > 0) || !std::isfinite(seconds.Value())) {
                 return Error{"--fixed-dt expects a positive number of seconds"};
             }
+            // A frame longer than the engine lets one frame last would be cut short anyway.
+            if (seconds.Value() < Clock::MINIMUM_FRAME_TIME || seconds.Value() > EngineSettings{}.maximumDeltaTime) {
+                return Error{"--fixed-dt expects seconds from 0.0001 up to 1/3, got '" + text.Value() + "'"};
+            }
             options.fixedDeltaTime = seconds.Value();
         } else {
             return Error{"unknown option '" + argument + "' (try --help)"};
         }
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
+    for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
+        if (options.frames && shot.frame > *options.frames) {
+            return Error{"--screenshot-at " + std::to_string(shot.frame) + " is past the last frame (--frames " +
+                         std::to_string(*options.frames) + ")"};
+        }
+    }
+    if (options.startScene && options.replayInput) {
+        return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
+    }
+    if (options.stressPieces && !options.startScene && !options.replayInput) options.startScene = "Freemode";
     return options;
 }
 
@@ -105,15 +124,17 @@ std::string UsageText() {
            "  --frames N         run N frames, then quit (0 quits at once)\n"
            "  --data-dir DIR     keep settings and saved data in DIR\n"
            "                     (default $XDG_DATA_HOME/ballpoint, else ~/.local/share/ballpoint)\n"
-           "  --fixed-dt S       simulate every frame as S seconds long (deterministic runs)\n"
+           "  --fixed-dt S       simulate every frame as S seconds long, 0.0001 up to 1/3 (deterministic runs)\n"
            "  --content-dir DIR  read scenes and data from DIR (default: the content folder of the build)\n"
            "  --services-failure none|unreachable|slow|fail\n"
            "                     make the built-in platform services fail that way\n"
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
            "  --screenshot-at FRAME=PATH\n"
            "                     render offscreen and write the view after that frame (repeatable)\n"
-           "  --record FILE      write every frame's input (and frame time) to FILE\n"
-           "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --scene NAME       start in that scene (a level, Freemode, Menu) instead of the boot scene\n"
+           "  --record FILE      write every frame's input (and frame time) to FILE, and the scene it starts in\n"
+           "  --replay FILE      play recorded input from FILE instead of devices, from the scene it was\n"
+           "                     recorded in, then quit\n"
            "  --stats            print frame times (median, p99, maximum), the physics step, draw calls and\n"
            "                     pieces at exit; F3 in the window shows them live\n"
            "  --stress N         start in free mode with N drawn pieces in front of the table\n"

@@ -53,7 +53,7 @@ void WriteControllerDevice(XRDeviceState& device, const RuntimeControllerState& 
 }  // namespace
 
 DesktopEmulatorBackend::DesktopEmulatorBackend(DesktopEmulatorSettings settings)
-    : _settings(settings), _headPosition(settings.startHeadPosition) {
+    : _settings(settings), _headPosition(settings.startHeadPosition), _pitch(settings.startPitch) {
     _hands[0].offset = {-0.15f, -0.25f, settings.handDistance};
     _hands[1].offset = {0.15f, -0.25f, settings.handDistance};
     for (Hand& hand : _hands) hand.distance = settings.handDistance;

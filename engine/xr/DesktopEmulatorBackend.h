@@ -13,6 +13,7 @@ namespace ballpoint {
 
 struct DesktopEmulatorSettings {
     Vector3 startHeadPosition{0, 1.6f, 0};  // tracking space, floor origin
+    float startPitch = 0;                   // degrees, down is positive
     float moveSpeed = 1.5f;                 // m/s
     float turnSpeed = 90.0f;                // degrees/s
     float lookSpeed = 60.0f;                // degrees/s

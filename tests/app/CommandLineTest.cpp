@@ -28,10 +28,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--fixed-dt", "0"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--fixed-dt", "-0.1"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--fixed-dt", "inf"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "10000000"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '10000000'"},
+                      BadCase{{"--fixed-dt", "1e30"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '1e30'"},
+                      BadCase{{"--fixed-dt", "1e-9"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '1e-9'"},
+                      BadCase{{"--fixed-dt", "nan"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "1e999"}, "--fixed-dt expects a number, got '1e999'"},
+                      BadCase{{"--frames", "10", "--screenshot-at", "11=a.png"},
+                              "--screenshot-at 11 is past the last frame (--frames 10)"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
                       BadCase{{"--stress"}, "--stress expects a value"},
                       BadCase{{"--stress", "many"}, "--stress expects a number, got 'many'"},
                       BadCase{{"--stress", "0"}, "--stress expects a count of 1 or more pieces"},
+                      BadCase{{"--scene"}, "--scene expects a value"},
+                      BadCase{{"--scene", "Level1", "--replay", "game.input"},
+                              "--scene and --replay cannot be used together (a recording starts where it was "
+                              "recorded)"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -50,6 +61,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     ASSERT_TRUE(stress);
     EXPECT_TRUE(stress->stats);
     EXPECT_EQ(stress->stressPieces, 30000);
+    EXPECT_EQ(stress->startScene, "Freemode") << "stress starts in free mode unless --scene says otherwise";
+    EXPECT_EQ(ParseCommandLine({"--stress", "10", "--scene", "Level1"})->startScene, "Level1");
 }
 
 TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {

@@ -3,6 +3,9 @@
 #include "app/InputSetup.h"
 #include "engine/render/WindowInput.h"
 #include "engine/xr/DesktopInputState.h"
+#include "engine/xr/ReplayBackend.h"
+#include "engine/xr/XRModule.h"
+#include "tests/support/TestWorld.h"
 
 namespace ballpoint {
 namespace {
@@ -36,6 +39,24 @@ TEST(InputSetupTest, EveryEmulatorKeyHasAWindowKey) {
         const auto key = static_cast<DesktopKey>(k);
         EXPECT_NE(KeyFromName(DesktopKeyName(key)), Key::Unknown) << DesktopKeyName(key);
     }
+}
+
+// With no window and no replay, a run still has a player: standing, looking down at the table, in
+// focus, with an input subsystem for the rig's tracking origin.
+TEST(InputSetupTest, WithoutAWindowThePlayerStandsAtTheTableLookingDown) {
+    TestWorld world;
+    AddInputModule(world.GetEngine(), LaunchOptions{}, nullptr);
+    world.Step();
+    const XRFrameState& state = Engine::FindModule<XRModule>()->State();
+    ASSERT_FALSE(state.devices.empty());
+    Vector3 head;
+    Quaternion rotation;
+    ASSERT_TRUE(state.devices.front().TryGet(XRUsage::DevicePosition, head));
+    ASSERT_TRUE(state.devices.front().TryGet(XRUsage::DeviceRotation, rotation));
+    EXPECT_GT(head.y, 1.4f);
+    EXPECT_LT((rotation * Vector3::Forward()).y, -0.3f) << "the view goes down to the table";
+    EXPECT_TRUE(state.runtime.inputFocus);
+    EXPECT_FALSE(state.inputSubsystems.empty());
 }
 
 }  // namespace

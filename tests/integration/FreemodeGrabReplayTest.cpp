@@ -8,6 +8,7 @@
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/xr/InputRecorder.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRModule.h"
 #include "interaction/Grabbable.h"
@@ -26,10 +27,10 @@ TEST(FreemodeGrabReplayTest, GeneratesTheReplayWhenAsked) {
     auto backend = std::make_unique<SimulatedBackend>();
     SimulatedBackend& sim = *backend;
     LevelSession session(std::move(backend));
-    auto recorder = InputRecorder::Create(FreemodeReplay());
+    ASSERT_TRUE(session.Load("Freemode"));
+    auto recorder = InputRecorder::Create(FreemodeReplay(), RecordingStart::Here(session.World().GetEngine()));
     ASSERT_TRUE(recorder) << recorder.ErrorMessage();
     session.Xr().StartRecording(std::move(recorder).Value());
-    ASSERT_TRUE(session.Load("Freemode"));
     FreemodeGrabScript script;
     for (int frame = 0; frame < script.FrameCount(); ++frame) {
         script.Apply(sim, frame);
