@@ -126,6 +126,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
     if (options.startScene && options.replayInput) {
         return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
     }
+    if (options.stressPieces && !options.startScene && !options.replayInput) options.startScene = "Freemode";
     return options;
 }
 

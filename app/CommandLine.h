@@ -37,7 +37,7 @@ struct LaunchOptions {
     std::optional<std::string> startScene;   // start in this scene instead of the boot scene
     XRChoice xr = XRChoice::Auto;
     bool stats = false;                      // print frame statistics at exit; F3 shows them live
-    std::optional<int> stressPieces;         // start in free mode with this many drawn pieces
+    std::optional<int> stressPieces;         // start with this many drawn pieces (in free mode unless --scene)
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

@@ -147,8 +147,7 @@ int Run(int argc, char** argv) {
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    const std::string firstScene = options->stressPieces ? "Freemode" : startScene.Value();
-    if (auto started = engine.Scenes().LoadNow(firstScene); !started) return Fail(started.ErrorMessage());
+    if (auto started = engine.Scenes().LoadNow(startScene.Value()); !started) return Fail(started.ErrorMessage());
     if (options->stressPieces) std::printf("stress: %d pieces drawn\n", FillWithPieces(*options->stressPieces));
     if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
         return Fail(recording.ErrorMessage());

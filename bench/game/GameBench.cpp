@@ -3,9 +3,14 @@
 // of a frame in which both hands add a segment over a still one; and memory per piece, as the
 // growth from 2,000 to 12,000 pieces. The pieces are drawn as a player draws them: both
 // controllers hold the trigger and their fingertips lay rows of segments, side by side and in
-// layers, a carpet on which the ball is put and pushed. Prints medians and 99th percentiles
-// against the goals, and what shows that the scene does what it claims (pieces in view, frames
-// in which the ball touches a piece); asserts nothing.
+// layers from the bottom up, a carpet on whose top the ball is put and pushed. Prints medians and
+// 99th percentiles against the goals, and what shows that the scene does what it claims (pieces
+// in view, frames in which the ball touches a piece); asserts nothing.
+//
+// The controllers point up while drawing and hang at the player's sides while the ball rolls, so
+// that the remote-grab volume in front of each hand (a box 2.5 m long) and the near one around it
+// reach none of the pieces: every piece inside such a volume costs the physics step a pair every
+// step. The last figure shows what that costs when both hands point into the carpet.
 #include <malloc.h>
 #include <time.h>
 
@@ -55,6 +60,8 @@ constexpr float TOP = StressCarpet::TOP;
 constexpr float NEAR_Z = StressCarpet::NEAR_Z;
 constexpr float ROW_SPACING = StressCarpet::ROW_SPACING;
 constexpr float TIP_OFFSET_Z = 0.05f;
+// Where the segments of the timed drawing frames go: 30 cm above the carpet.
+constexpr int AIR_LAYER = -15;
 // Frames with the pen still, around each row: the bridge reads the trigger a frame late.
 constexpr int SETTLE_FRAMES = 2;
 
@@ -113,9 +120,13 @@ public:
         _render = engine.FindModule<RenderModule>();
     }
 
-    // Draws until there are `pieces` segments; `onPiece` hears every count reached.
+    // Draws until there are `pieces` segments, from the bottom layer up, so that the hands stay
+    // above what they drew; `onFrame` hears every count reached.
     template <class OnFrame>
     void DrawTo(int pieces, OnFrame&& onFrame) {
+        const int rows = (pieces / 2 + SEGMENTS_PER_ROW - 1) / SEGMENTS_PER_ROW;
+        _layers = std::max(1, (rows + ROWS_PER_LAYER - 1) / ROWS_PER_LAYER);
+        _topRows = rows - (_layers - 1) * ROWS_PER_LAYER;
         while (_drawn < pieces) {
             DrawRow(std::min(SEGMENTS_PER_ROW, (pieces - _drawn + 1) / 2), onFrame);
         }
@@ -141,12 +152,31 @@ public:
         return timed;
     }
 
+    // Further segments are drawn in the air above the carpet, clear of the ball.
     void StartRowForTiming() {
+        _inAir = true;
+        _row = 0;
         StartRow();
+    }
+
+    // Both controllers turned to point along the carpet, at the height of its top.
+    void PointHandsIntoTheCarpet() {
+        _handRotation = Quaternion::Identity();
+        _inAir = false;
+        _row = (_layers - 1) * ROWS_PER_LAYER;
+        PlaceHands(0, 0);
+        for (int frame = 0; frame < 72; ++frame) TimedRollingFrame(frame);
     }
 
     void StartBall() {
         FinishRow();
+        // While the ball rolls the hands hang at the player's sides, pointing down, off the carpet.
+        _handRotation = Quaternion::Euler(90.0f, 0, 0);
+        for (const auto& [device, x] : {std::pair{_right, 0.35f}, std::pair{_left, -0.35f}}) {
+            _sim->Device(device).Set(XRUsage::DevicePosition, Vector3{x, 1.0f, -0.1f});
+            _sim->Device(device).Set(XRUsage::DeviceRotation, _handRotation);
+            _sim->Device(device).Set(XRUsage::Trigger, 0.0f);
+        }
         _level->ToggleStart();
         _ball = _level->ball->GetComponent<RigidBody>();
         Roll(0);
@@ -222,10 +252,15 @@ private:
         }
     }
 
-    Vector3 Tip(int along, float side) const { return StressCarpet::Point(_row, along, side); }
+    Vector3 Tip(int along, float side) const {
+        if (_inAir) return StressCarpet::Point(AIR_LAYER - _row / ROWS_PER_LAYER, _row % ROWS_PER_LAYER, along, side);
+        return StressCarpet::Point(_layers - 1 - _row / ROWS_PER_LAYER, _row % ROWS_PER_LAYER, along, side);
+    }
 
     void PlaceHands(int along, float trigger) {
-        const Vector3 offset{0, 0, TIP_OFFSET_Z};
+        const Vector3 offset = _handRotation * Vector3{0, 0, TIP_OFFSET_Z};
+        _sim->Device(_right).Set(XRUsage::DeviceRotation, _handRotation);
+        _sim->Device(_left).Set(XRUsage::DeviceRotation, _handRotation);
         _sim->Device(_right).Set(XRUsage::DevicePosition, Tip(along, 1) - offset);
         _sim->Device(_left).Set(XRUsage::DevicePosition, Tip(along, -1) - offset);
         _sim->Device(_right).Set(XRUsage::Trigger, trigger);
@@ -234,8 +269,7 @@ private:
 
     // The rows of the top layer drawn so far.
     float CarpetFarZ() const {
-        const int rows = std::clamp(_row, 1, ROWS_PER_LAYER);
-        return NEAR_Z + static_cast<float>(rows - 1) * ROW_SPACING;
+        return NEAR_Z + static_cast<float>(std::max(_topRows, 1) - 1) * ROW_SPACING;
     }
 
     bool OffCarpet(Vector3 position) const {
@@ -264,7 +298,11 @@ private:
     RenderModule* _render = nullptr;
     RigidBody* _ball = nullptr;
     const Mesh* _pieceMesh = nullptr;
+    Quaternion _handRotation = Quaternion::Euler(-90.0f, 0, 0);
     int _row = 0;
+    int _layers = 1;
+    int _topRows = 0;
+    bool _inAir = false;
     int _along = 0;
     int _drawn = 0;
 };
@@ -327,10 +365,20 @@ int main() {
     using namespace ballpoint;
     std::printf("free mode, drawn pieces in the head camera's view, the ball rolling on them (%d frames)\n",
                 MEASURED_FRAMES);
+    Figures intoTheCarpet, intoTheCarpetPhysics;
     for (const int pieces : {300, 3000}) {
         CarpetSession session;
         session.DrawTo(pieces);
         PrintRolling(session.Drawn(), MeasureRolling(session), pieces == 3000 ? 150 : 0, 0);
+        if (pieces != 3000) continue;
+        session.PointHandsIntoTheCarpet();
+        std::vector<double> frames, physics;
+        for (int frame = 0; frame < 288; ++frame) {
+            frames.push_back(session.TimedRollingFrame(frame).wall);
+            physics.push_back(session.PhysicsMicroseconds());
+        }
+        intoTheCarpet = Summarise(frames);
+        intoTheCarpetPhysics = Summarise(physics);
     }
 
     CarpetSession session;
@@ -365,5 +413,9 @@ int main() {
                 Summarise(extra).median, Summarise(extraCpu).median);
     std::printf("memory per drawn piece, growth from 2,000 to 12,000 pieces: %.0f bytes   (goal: at most 1024)\n",
                 static_cast<double>(at12000 - at2000) / 10000.0);
+    std::printf("3,000 pieces, the ball rolling, both hands pointing into the carpet (their remote-grab volumes "
+                "over the pieces)\n");
+    std::printf("         frame    median %7.1f us  p99 %7.1f us\n", intoTheCarpet.median, intoTheCarpet.p99);
+    std::printf("         physics  median %7.1f us  p99 %7.1f us\n", intoTheCarpetPhysics.median, intoTheCarpetPhysics.p99);
     return 0;
 }

@@ -36,15 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "10", "--screenshot-at", "11=a.png"},
                               "--screenshot-at 11 is past the last frame (--frames 10)"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
+                      BadCase{{"--stress"}, "--stress expects a value"},
+                      BadCase{{"--stress", "many"}, "--stress expects a number, got 'many'"},
+                      BadCase{{"--stress", "0"}, "--stress expects a count of 1 or more pieces"},
                       BadCase{{"--scene"}, "--scene expects a value"},
                       BadCase{{"--scene", "Level1", "--replay", "game.input"},
                               "--scene and --replay cannot be used together (a recording starts where it was "
                               "recorded)"},
                       BadCase{{"--xr", "steamy"}, "--xr expects auto, openxr, emulator or simulated, got 'steamy'"},
                       BadCase{{"--replay", "a.input", "--xr", "openxr"}, "--replay plays recorded input; it takes no --xr"},
-                      BadCase{{"--stress"}, "--stress expects a value"},
-                      BadCase{{"--stress", "many"}, "--stress expects a number, got 'many'"},
-                      BadCase{{"--stress", "0"}, "--stress expects a count of 1 or more pieces"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -63,6 +63,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     ASSERT_TRUE(stress);
     EXPECT_TRUE(stress->stats);
     EXPECT_EQ(stress->stressPieces, 30000);
+    EXPECT_EQ(stress->startScene, "Freemode") << "stress starts in free mode unless --scene says otherwise";
+    EXPECT_EQ(ParseCommandLine({"--stress", "10", "--scene", "Level1"})->startScene, "Level1");
 }
 
 TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
