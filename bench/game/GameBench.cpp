@@ -7,10 +7,10 @@
 // 99th percentiles against the goals, and what shows that the scene does what it claims (pieces
 // in view, frames in which the ball touches a piece); asserts nothing.
 //
-// The controllers point up while drawing and hang at the player's sides while the ball rolls, so
-// that the remote-grab volume in front of each hand (a box 2.5 m long) and the near one around it
-// reach none of the pieces: every piece inside such a volume costs the physics step a pair every
-// step. The last figure shows what that costs when both hands point into the carpet.
+// While the ball rolls the hands are held up, so that the remote-grab volume in front of each hand
+// (a box 2.5 m long) and the near one around it reach none of the pieces: every piece inside such
+// a volume costs the physics step a pair every step. The last figure shows what that costs when
+// both hands point into the carpet.
 #include <malloc.h>
 #include <time.h>
 
@@ -170,10 +170,9 @@ public:
 
     void StartBall() {
         FinishRow();
-        // While the ball rolls the hands hang at the player's sides, pointing down, off the carpet.
-        _handRotation = Quaternion::Euler(90.0f, 0, 0);
+        // While the ball rolls the hands are held up, well above the carpet.
         for (const auto& [device, x] : {std::pair{_right, 0.35f}, std::pair{_left, -0.35f}}) {
-            _sim->Device(device).Set(XRUsage::DevicePosition, Vector3{x, 1.0f, -0.1f});
+            _sim->Device(device).Set(XRUsage::DevicePosition, Vector3{x, 2.6f, -0.3f});
             _sim->Device(device).Set(XRUsage::DeviceRotation, _handRotation);
             _sim->Device(device).Set(XRUsage::Trigger, 0.0f);
         }
