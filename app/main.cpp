@@ -8,10 +8,13 @@
 #include "app/CommandLine.h"
 #include "app/DesktopOverlay.h"
 #include "app/FramePacer.h"
+#include "app/FrameStats.h"
+#include "app/HeadsetSetup.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
 #include "app/StartScene.h"
+#include "app/StressDrawing.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentModule.h"
@@ -24,6 +27,7 @@
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 #include "engine/xr/XRModule.h"
@@ -130,16 +134,25 @@ int Run(int argc, char** argv) {
     if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
+    // On the renderer's GL context, so after it.
+    auto headset = OpenRequestedHeadset(engine, options.Value());
+    if (!headset) {
+        std::fprintf(stderr, "ballpoint: %s\n", headset.ErrorMessage().c_str());
+        return 2;
+    }
+    const bool pacedByHeadset = headset.Value() && !headset.Value()->IsHeadless();
     // After rendering, so that the desktop emulator reads this frame's window input.
-    AddInputModule(engine, options.Value(), std::move(replay).Value());
+    AddInputModule(engine, options.Value(), std::move(replay).Value(), std::move(headset).Value());
 
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
     if (auto started = engine.Scenes().LoadNow(startScene.Value()); !started) return Fail(started.ErrorMessage());
+    if (options->stressPieces) std::printf("stress: %d pieces drawn\n", FillWithPieces(*options->stressPieces));
     if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
         return Fail(recording.ErrorMessage());
     }
+    FrameStats stats;
     if (auto* xr = engine.FindModule<XRModule>(); xr && xr->BackendAs<DesktopEmulatorBackend>()) {
         DesktopOverlay::Install(*xr->BackendAs<DesktopEmulatorBackend>(), *engine.FindModule<RenderModule>());
     }
@@ -148,18 +161,27 @@ int Run(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     const RenderModule* render = Engine::FindModule<RenderModule>();
     double frameRateCap = 0;
-    if (settings.clock == ClockMode::Real) {
+    // A headset paces its own frames.
+    if (settings.clock == ClockMode::Real && !pacedByHeadset) {
         const bool window = render && render->BackendKind() == RenderBackendKind::Window;
         frameRateCap = window ? FramePacer::WindowCap(render->RefreshRate()) : 1.0 / settings.frameTime;
     }
     FramePacer pacer(frameRateCap);
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrame();
+        if (options->stats) {
+            stats.FrameDone(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        }
         if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
         pacer.Wait();
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
+    if (options->stats) {
+        std::fputs(FrameStats::Describe(stats.Summarise(engine)).c_str(), stdout);
+        std::fflush(stdout);
+    }
     const std::int64_t lastFrame = engine.Time().frameCount;
     engine.Shutdown();
     if (!unsaved.empty()) return Fail(unsaved);

@@ -1,5 +1,6 @@
 #include "bench/physics/BareBulletWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -13,6 +14,19 @@ namespace ballpoint {
 namespace {
 
 btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+
+// What the layer gives a default rigid body and every collider.
+constexpr float ANGULAR_DRAG = 0.05f;
+constexpr float MAX_ANGULAR_VELOCITY = 7.0f;
+constexpr float STEP = 1.0f / 72.0f;
+
+float Friction() { return std::sqrt(PhysicsSettings{}.friction); }
+
+// The layer's conversion of drag into Bullet's damping at a step length.
+float DragToDamping(float drag, float step) {
+    const float kept = 1.0f / (1.0f + drag * step);
+    return std::clamp(1.0f - std::pow(kept, 1.0f / step), 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -36,7 +50,10 @@ BareBulletWorld::BareBulletWorld() : _parts(std::make_unique<Parts>()) {
     parts.dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &parts.sphereBox);
     parts.world.setForceUpdateAllAabbs(false);
     parts.world.setGravity(btVector3(0, -9.81f, 0));
-    parts.world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    btContactSolverInfo& solver = parts.world.getSolverInfo();
+    solver.m_numIterations = PhysicsSettings{}.solverIterations;
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = 0;
 }
 
 BareBulletWorld::~BareBulletWorld() {
@@ -68,6 +85,8 @@ void BareBulletWorld::AddPiece(Vector3 start, Vector3 end, float width, bool isS
         body->setActivationState(ISLAND_SLEEPING);
         piece = std::move(body);
     }
+    piece->setFriction(Friction());
+    piece->setRestitution(0);
     parts.shapes.push_back(std::move(shape));
     parts.pieces.push_back(std::move(piece));
 }
@@ -86,7 +105,11 @@ void BareBulletWorld::AddBall(Vector3 position, float radius) {
     parts.ballShape->calculateLocalInertia(1, inertia);
     parts.ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, parts.ballShape.get(), inertia));
     parts.ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    parts.ball->setSleepingThresholds(0.02f, 0.05f);
+    const PhysicsSettings settings;
+    parts.ball->setSleepingThresholds(settings.sleepLinearVelocity, settings.sleepAngularVelocity);
+    parts.ball->setFriction(Friction());
+    parts.ball->setRestitution(0);
+    parts.ball->setDamping(0, DragToDamping(ANGULAR_DRAG, STEP));
     parts.world.addRigidBody(parts.ball.get());
 }
 
@@ -108,6 +131,30 @@ void BareBulletWorld::PlaceBall(Vector3 position) {
     ball.setLinearVelocity(btVector3(0, 0, 0));
 }
 
-void BareBulletWorld::Step(float seconds) { _parts->world.stepSimulation(seconds, 0, seconds); }
+void BareBulletWorld::Step(float seconds) {
+    _parts->world.stepSimulation(seconds, 0, seconds);
+    btRigidBody& ball = *_parts->ball;
+    if (!ball.isActive()) return;
+    const btVector3 spin = ball.getAngularVelocity();
+    if (spin.length2() > MAX_ANGULAR_VELOCITY * MAX_ANGULAR_VELOCITY) {
+        ball.setAngularVelocity(spin * (MAX_ANGULAR_VELOCITY / spin.length()));
+    }
+}
+
+int BareBulletWorld::TouchingCount() const {
+    btCollisionDispatcher& dispatcher = _parts->dispatcher;
+    const float offset = PhysicsSettings{}.contactOffset;
+    int touching = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            if (manifold->getContactPoint(j).getDistance() <= offset) {
+                ++touching;
+                break;
+            }
+        }
+    }
+    return touching;
+}
 
 }  // namespace ballpoint

@@ -13,7 +13,9 @@ class btDiscreteDynamicsWorld;
 namespace ballpoint {
 
 // The benchmark's world written straight against Bullet, with the physics layer's settings but
-// none of its work: what the layer's overhead is measured against.
+// none of its work: what the layer's overhead is measured against. Its ball is the layer's
+// default rigid body (friction, angular drag, spin cap, sleep thresholds), so that both worlds
+// do the same work.
 class BareBulletWorld {
 public:
     BareBulletWorld();
@@ -27,6 +29,8 @@ public:
     Vector3 BallPosition() const;
     void PlaceBall(Vector3 position);
     void Step(float seconds);
+    // Pieces the ball touches after the last step.
+    int TouchingCount() const;
 
 private:
     struct Parts;

@@ -30,6 +30,8 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("Layer " + std::to_string(layer) + " of '" + _name + "' is outside 0..31.");
         return;
     }
+    // Objects out of the hierarchy's active part have nothing registered that keeps their layer.
+    if (_layer != layer && _activeInHierarchy) ++_layerChanges;
     _layer = layer;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // How many times the layer of an object active in the hierarchy has changed, so that caches
+    // keyed by layer know when to look.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -92,6 +96,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline std::uint64_t _layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyRequested = false;

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsModule.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletWorld.h"
 #include "engine/physics/internal/PhysicsScene.h"
 
 namespace ballpoint {
@@ -40,6 +43,13 @@ std::size_t PhysicsModule::CollisionObjectCount() const { return _scene->Collisi
 
 std::size_t PhysicsModule::TouchingPairCount() const { return _scene->TouchingPairCount(); }
 
-void PhysicsModule::SimulatePhysicsStep(Engine&, float fixedDeltaTime) { _scene->Step(fixedDeltaTime); }
+std::size_t PhysicsModule::AwakeObjectCount() const { return _scene->World().AwakeCount(); }
+
+void PhysicsModule::SimulatePhysicsStep(Engine&, float fixedDeltaTime) {
+    const auto start = std::chrono::steady_clock::now();
+    _scene->Step(fixedDeltaTime);
+    _lastStepMicroseconds = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++_steps;
+}
 
 }  // namespace ballpoint

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/EngineModule.h"
@@ -60,14 +61,22 @@ public:
     // Bullet objects and touching pairs, for tests and benchmarks.
     std::size_t CollisionObjectCount() const;
     std::size_t TouchingPairCount() const;
+    // Bullet objects that a step visits one by one: those that move or may move; resting pieces
+    // are not among them.
+    std::size_t AwakeObjectCount() const;
 
     void SimulatePhysicsStep(Engine& engine, float fixedDeltaTime) override;
+    // How long the last step took on this thread, callbacks included, and how many steps ran.
+    double LastStepMicroseconds() const { return _lastStepMicroseconds; }
+    std::int64_t StepCount() const { return _steps; }
 
     // The layer's internals, for its components.
     PhysicsScene& Scene() { return *_scene; }
 
 private:
     std::unique_ptr<PhysicsScene> _scene;
+    double _lastStepMicroseconds = 0;
+    std::int64_t _steps = 0;
 };
 
 }  // namespace ballpoint

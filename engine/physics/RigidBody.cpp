@@ -68,7 +68,7 @@ void RigidBody::SetVelocity(Vector3 velocity) {
     if (_isKinematic || !Finite(velocity)) return;
     if (_state && _state->rigid) {
         _state->rigid->setLinearVelocity(ToBullet(velocity) * _state->rigid->getLinearFactor());
-        _state->rigid->activate(true);
+        _state->Wake();
         return;
     }
     _velocity = velocity;
@@ -83,7 +83,7 @@ void RigidBody::SetAngularVelocity(Vector3 radiansPerSecond) {
     if (_isKinematic || !Finite(radiansPerSecond)) return;
     if (_state && _state->rigid) {
         _state->rigid->setAngularVelocity(ToBullet(radiansPerSecond) * _state->rigid->getAngularFactor());
-        _state->rigid->activate(true);
+        _state->Wake();
         return;
     }
     _angularVelocity = radiansPerSecond;
@@ -103,7 +103,7 @@ void RigidBody::AddForce(Vector3 force, ForceMode mode) {
             rigid->setLinearVelocity(rigid->getLinearVelocity() + value * rigid->getLinearFactor());
             break;
     }
-    rigid->activate(true);
+    _state->Wake();
 }
 
 void RigidBody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(GetTransform().Rotation() * force, mode); }
@@ -122,7 +122,7 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
             rigid->setAngularVelocity(rigid->getAngularVelocity() + value * rigid->getAngularFactor());
             break;
     }
-    rigid->activate(true);
+    _state->Wake();
 }
 
 void RigidBody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
@@ -138,7 +138,7 @@ void RigidBody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
         case ForceMode::Impulse: rigid->applyImpulse(value, arm); break;
         case ForceMode::VelocityChange: rigid->applyImpulse(value * _mass, arm); break;
     }
-    rigid->activate(true);
+    _state->Wake();
 }
 
 void RigidBody::MovePosition(Vector3 position) {
@@ -177,7 +177,7 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
-    if (_state && _state->rigid) _state->rigid->activate(true);
+    if (_state && _state->rigid) _state->Wake();
 }
 
 void RigidBody::OnEnabled() {

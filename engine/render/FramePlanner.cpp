@@ -13,9 +13,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderCells.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
@@ -48,7 +48,26 @@ struct Frustum {
         }
         return true;
     }
+
+    enum class Seen { Outside, Inside, Partly };
+    Seen Classify(const Bounds& bounds) const {
+        Seen seen = Seen::Inside;
+        for (const Vector4& plane : planes) {
+            const float reach = std::abs(plane.x) * bounds.extents.x + std::abs(plane.y) * bounds.extents.y +
+                                std::abs(plane.z) * bounds.extents.z;
+            const float distance = plane.x * bounds.center.x + plane.y * bounds.center.y + plane.z * bounds.center.z + plane.w;
+            if (distance + reach < 0) return Seen::Outside;
+            if (distance - reach < 0) seen = Seen::Partly;
+        }
+        return seen;
+    }
 };
+
+bool KeyBefore(const RenderCells::Key& a, const RenderCells::Key& b) {
+    const Vector4 u = a.uvScaleOffset, v = b.uvScaleOffset;
+    return std::make_tuple(a.shader, a.mesh.get(), a.texture.get(), a.cullBackFaces, u.x, u.y, u.z, u.w) <
+           std::make_tuple(b.shader, b.mesh.get(), b.texture.get(), b.cullBackFaces, v.x, v.y, v.z, v.w);
+}
 
 bool SameBatch(const DrawBatch& batch, const Mesh* mesh, const Texture* texture, ShaderKind shader, bool cull,
                Vector4 uvScaleOffset) {
@@ -69,7 +88,20 @@ FramePlanner::FramePlanner() : _quad(PrimitiveMesh::Get(PrimitiveType::Quad)) {}
 
 FramePlanner::~FramePlanner() = default;
 
-void FramePlanner::Plan(const RenderWorld& world, int width, int height, const SceneLighting& lighting, FramePlan& plan) {
+void FramePlanner::Plan(RenderWorld& world, int width, int height, const SceneLighting& lighting, FramePlan& plan) {
+    world.Cells().Refresh();
+    const std::vector<RenderCells::Key>& keys = world.Cells().Keys();
+    _keyOrder.clear();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].users > 0) _keyOrder.push_back(static_cast<int>(k));
+    }
+    std::sort(_keyOrder.begin(), _keyOrder.end(), [&keys](int a, int b) {
+        return KeyBefore(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+    });
+    _keyRanks.assign(keys.size(), 0);
+    for (std::size_t rank = 0; rank < _keyOrder.size(); ++rank) {
+        _keyRanks[static_cast<std::size_t>(_keyOrder[rank])] = static_cast<int>(rank);
+    }
     plan.Clear();
     plan.width = width;
     plan.height = height;
@@ -84,6 +116,13 @@ void FramePlanner::PlanCamera(const RenderWorld& world, const Camera& camera, fl
     pass.camera = camera.Id();
     pass.viewProjection = camera.ProjectionMatrix(aspect) * camera.WorldToCameraMatrix();
     pass.position = camera.GetTransform().Position();
+    if (_eye) {
+        const Transform& head = camera.GetTransform();
+        const Matrix4x4 eyeToWorld = Matrix4x4::TRS(head.Position(), head.Rotation(), Vector3::One()) *
+                                     Matrix4x4::TRS(_eye->offsetPosition, _eye->offsetRotation, Vector3::One());
+        pass.viewProjection = EyeProjectionMatrix(*_eye, camera.nearClipPlane, camera.farClipPlane) * eyeToWorld.Inverse();
+        pass.position = eyeToWorld.GetPosition();
+    }
     pass.clearMode = camera.clearMode;
     pass.background = camera.backgroundColor;
     pass.firstBatch = plan.batches.size();
@@ -93,7 +132,10 @@ void FramePlanner::PlanCamera(const RenderWorld& world, const Camera& camera, fl
     _opaque.clear();
     _transparent.clear();
     _interface.clear();
-    CollectRenderers(world, camera, pass.viewProjection);
+    _blocks.clear();
+    _selected.clear();
+    CollectCells(world, camera, pass.viewProjection);
+    CollectLines(world, camera, pass.viewProjection);
 
     std::sort(_opaque.begin(), _opaque.end(), [this](std::size_t a, std::size_t b) {
         const Item& x = _items[a];
@@ -103,6 +145,7 @@ void FramePlanner::PlanCamera(const RenderWorld& world, const Camera& camera, fl
     });
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [this](std::size_t a, std::size_t b) { return _items[a].distance > _items[b].distance; });
+    EmitBlocks(world, plan);
     Emit(_opaque, plan);
     Emit(_transparent, plan);
     CollectInterface(world, camera);
@@ -112,11 +155,61 @@ void FramePlanner::PlanCamera(const RenderWorld& world, const Camera& camera, fl
     plan.passes.push_back(pass);
 }
 
-void FramePlanner::CollectRenderers(const RenderWorld& world, const Camera& camera, const Matrix4x4& viewProjection) {
+void FramePlanner::CollectCells(const RenderWorld& world, const Camera& camera, const Matrix4x4& viewProjection) {
     const Frustum frustum(viewProjection);
     const Vector3 eye = camera.GetTransform().Position();
-    for (Renderer* renderer : world.Renderers()) {
+    const std::vector<RenderCells::Key>& keys = world.Cells().Keys();
+    for (const RenderCells::Cell& cell : world.Cells().Cells()) {
+        if (cell.count == 0) continue;
+        const Frustum::Seen seen = cell.large ? Frustum::Seen::Partly : frustum.Classify(cell.bounds);
+        if (seen == Frustum::Seen::Outside) continue;
+        for (const RenderCells::Bucket& bucket : cell.buckets) {
+            if (!camera.DrawsLayer(bucket.layer)) continue;
+            const RenderCells::Key& key = keys[static_cast<std::size_t>(bucket.key)];
+            if (IsTransparent(key.shader)) {
+                for (std::size_t slot = 0; slot < bucket.owners.size(); ++slot) {
+                    const Bounds& bounds = bucket.bounds[slot];
+                    if (seen == Frustum::Seen::Partly && !frustum.Overlaps(bounds)) continue;
+                    Item item;
+                    item.mesh = &key.mesh;
+                    if (key.texture) item.texture = &key.texture;
+                    item.shader = key.shader;
+                    item.cullBackFaces = key.cullBackFaces;
+                    item.uvScaleOffset = key.uvScaleOffset;
+                    item.model = bucket.instances[slot].model;
+                    item.color = bucket.instances[slot].color;
+                    item.distance = (bounds.center - eye).SqrMagnitude();
+                    _items.push_back(item);
+                    _transparent.push_back(_items.size() - 1);
+                }
+                continue;
+            }
+            Block block;
+            block.bucket = &bucket;
+            block.rank = _keyRanks[static_cast<std::size_t>(bucket.key)];
+            if (seen == Frustum::Seen::Partly) {
+                block.whole = false;
+                block.firstSelected = _selected.size();
+                for (std::size_t slot = 0; slot < bucket.bounds.size(); ++slot) {
+                    if (frustum.Overlaps(bucket.bounds[slot])) _selected.push_back(slot);
+                }
+                block.selectedCount = _selected.size() - block.firstSelected;
+                if (block.selectedCount == 0) continue;
+            }
+            _blocks.push_back(block);
+        }
+    }
+}
+
+void FramePlanner::CollectLines(const RenderWorld& world, const Camera& camera, const Matrix4x4& viewProjection) {
+    const Frustum frustum(viewProjection);
+    const Vector3 eye = camera.GetTransform().Position();
+    for (Renderer* renderer : world.Lines()) {
         if (!camera.DrawsLayer(renderer->Owner().Layer())) continue;
+        const auto& line = static_cast<const LineRenderer&>(*renderer);
+        if (line.PositionCount() < 2) continue;
+        const Bounds bounds = line.WorldBounds();
+        if (!frustum.Overlaps(bounds)) continue;
         const Material& material = *renderer->SharedMaterial();
         Item item;
         item.shader = material.Shader();
@@ -124,28 +217,44 @@ void FramePlanner::CollectRenderers(const RenderWorld& world, const Camera& came
         if (material.MainTexture()) item.texture = &material.MainTexture();
         item.uvScaleOffset = {material.MainTextureScale().x, material.MainTextureScale().y, material.MainTextureOffset().x,
                               material.MainTextureOffset().y};
-        Bounds bounds;
-        if (renderer->Kind() == RendererKind::Mesh) {
-            const auto& meshRenderer = static_cast<const MeshRenderer&>(*renderer);
-            if (!meshRenderer.GetMesh() || meshRenderer.GetMesh()->TriangleCount() == 0) continue;
-            bounds = meshRenderer.WorldBounds();
-            if (!frustum.Overlaps(bounds)) continue;
-            item.mesh = &meshRenderer.GetMesh();
-            item.model = renderer->GetTransform().LocalToWorldMatrix();
-        } else {
-            const auto& line = static_cast<const LineRenderer&>(*renderer);
-            if (line.PositionCount() < 2) continue;
-            bounds = line.WorldBounds();
-            if (!frustum.Overlaps(bounds)) continue;
-            std::shared_ptr<Mesh>& mesh = NextLineMesh();
-            line.BuildMesh(*mesh, eye);
-            item.mesh = &mesh;
-            item.model = Matrix4x4::Identity();
-            item.cullBackFaces = false;
-        }
+        std::shared_ptr<Mesh>& mesh = NextLineMesh();
+        line.BuildMesh(*mesh, eye);
+        item.mesh = &mesh;
+        item.model = Matrix4x4::Identity();
+        item.cullBackFaces = false;
         item.distance = (bounds.center - eye).SqrMagnitude();
         _items.push_back(item);
         (IsTransparent(item.shader) ? _transparent : _opaque).push_back(_items.size() - 1);
+    }
+}
+
+void FramePlanner::EmitBlocks(const RenderWorld& world, FramePlan& plan) {
+    std::stable_sort(_blocks.begin(), _blocks.end(), [](const Block& a, const Block& b) { return a.rank < b.rank; });
+    const std::vector<RenderCells::Key>& keys = world.Cells().Keys();
+    int rank = -1;
+    for (const Block& block : _blocks) {
+        const RenderCells::Bucket& bucket = *block.bucket;
+        if (block.rank != rank) {
+            rank = block.rank;
+            const RenderCells::Key& key = keys[static_cast<std::size_t>(bucket.key)];
+            DrawBatch batch;
+            batch.mesh = key.mesh;
+            batch.texture = key.texture;
+            batch.shader = key.shader;
+            batch.cullBackFaces = key.cullBackFaces;
+            batch.uvScaleOffset = key.uvScaleOffset;
+            batch.firstInstance = plan.instances.size();
+            plan.batches.push_back(std::move(batch));
+        }
+        const std::size_t before = plan.instances.size();
+        if (block.whole) {
+            plan.instances.insert(plan.instances.end(), bucket.instances.begin(), bucket.instances.end());
+        } else {
+            for (std::size_t i = block.firstSelected; i < block.firstSelected + block.selectedCount; ++i) {
+                plan.instances.push_back(bucket.instances[_selected[i]]);
+            }
+        }
+        plan.batches.back().instanceCount += plan.instances.size() - before;
     }
 }
 

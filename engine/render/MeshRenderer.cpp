@@ -6,12 +6,22 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
 
 namespace ballpoint {
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : _mesh(std::move(mesh)) {
     if (material) SetSharedMaterial(std::move(material));
 }
+
+MeshRenderer::~MeshRenderer() { RenderWorld::Current().Remove(*this); }
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    RenderWorld::Current().Changed(*this);
+}
+
+void MeshRenderer::TransformChanged(Transform&) { RenderWorld::Current().Changed(*this); }
 
 Bounds MeshRenderer::WorldBounds() const {
     const Matrix4x4& world = GetTransform().LocalToWorldMatrix();

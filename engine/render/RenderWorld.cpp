@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace ballpoint {
@@ -29,6 +30,11 @@ void RenderWorld::Add(Renderer& renderer) {
     if (renderer._worldSlot != Renderer::NO_SLOT) return;
     renderer._worldSlot = _renderers.size();
     _renderers.push_back(&renderer);
+    if (renderer.Kind() == RendererKind::Mesh) {
+        _cells.Add(static_cast<MeshRenderer&>(renderer));
+    } else {
+        _lines.push_back(&renderer);
+    }
 }
 
 void RenderWorld::Remove(Renderer& renderer) {
@@ -39,6 +45,18 @@ void RenderWorld::Remove(Renderer& renderer) {
     last->_worldSlot = slot;
     _renderers.pop_back();
     renderer._worldSlot = Renderer::NO_SLOT;
+    // Only mesh renderers are linked to their material; a line's destructor gets here too, when
+    // asking its kind is no longer possible.
+    if (renderer._linkedMaterial) {
+        _cells.Remove(static_cast<MeshRenderer&>(renderer));
+    } else {
+        std::erase(_lines, &renderer);
+    }
+}
+
+void RenderWorld::Changed(Renderer& renderer) {
+    if (renderer._worldSlot == Renderer::NO_SLOT || !renderer._linkedMaterial) return;
+    _cells.Changed(static_cast<MeshRenderer&>(renderer));
 }
 
 void RenderWorld::Add(Camera& camera) { AddOnce(_cameras, camera); }

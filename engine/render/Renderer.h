@@ -46,12 +46,28 @@ protected:
     void OnDisabled() final;
 
 private:
+    friend class Material;
+    friend class RenderCells;
     friend class RenderWorld;
     static constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
+
+    // While registered, the renderer is on the user list of the material it draws.
+    void LinkMaterial();
+    void UnlinkMaterial();
+    void MaterialChanged();
+    void ReplaceMaterial(std::shared_ptr<Material> material);
 
     std::shared_ptr<Material> _material;
     bool _ownsInstance = false;
     std::size_t _worldSlot = NO_SLOT;
+    Material* _linkedMaterial = nullptr;
+    Renderer* _previousUser = nullptr;
+    Renderer* _nextUser = nullptr;
+    // Where the render world's cells keep it (mesh renderers only).
+    int _cell = -1;
+    int _bucket = -1;
+    int _slot = -1;
+    int _changedSlot = -1;
 };
 
 }  // namespace ballpoint

@@ -36,10 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "10", "--screenshot-at", "11=a.png"},
                               "--screenshot-at 11 is past the last frame (--frames 10)"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
+                      BadCase{{"--stress"}, "--stress expects a value"},
+                      BadCase{{"--stress", "many"}, "--stress expects a number, got 'many'"},
+                      BadCase{{"--stress", "0"}, "--stress expects a count of 1 or more pieces"},
                       BadCase{{"--scene"}, "--scene expects a value"},
                       BadCase{{"--scene", "Level1", "--replay", "game.input"},
                               "--scene and --replay cannot be used together (a recording starts where it was "
                               "recorded)"},
+                      BadCase{{"--xr", "steamy"}, "--xr expects auto, openxr, emulator or simulated, got 'steamy'"},
+                      BadCase{{"--replay", "a.input", "--xr", "openxr"}, "--replay plays recorded input; it takes no --xr"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -51,6 +56,15 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(parsed->dataDirectory, "/tmp/x");
     EXPECT_FLOAT_EQ(*parsed->fixedDeltaTime, 0.02f);
     EXPECT_FALSE(parsed->showHelp);
+    EXPECT_FALSE(parsed->stats);
+    EXPECT_FALSE(parsed->stressPieces);
+
+    const auto stress = ParseCommandLine({"--stats", "--stress", "30000"});
+    ASSERT_TRUE(stress);
+    EXPECT_TRUE(stress->stats);
+    EXPECT_EQ(stress->stressPieces, 30000);
+    EXPECT_EQ(stress->startScene, "Freemode") << "stress starts in free mode unless --scene says otherwise";
+    EXPECT_EQ(ParseCommandLine({"--stress", "10", "--scene", "Level1"})->startScene, "Level1");
 }
 
 TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
@@ -59,7 +73,14 @@ TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
     EXPECT_FALSE(parsed->headless);
     EXPECT_FALSE(parsed->frames);
     EXPECT_FALSE(parsed->fixedDeltaTime);
+    EXPECT_EQ(parsed->xr, XRChoice::Auto);
     EXPECT_TRUE(ParseCommandLine({"-h"})->showHelp);
+}
+
+TEST(CommandLineTest, ChoosesTheInputSource) {
+    EXPECT_EQ(ParseCommandLine({"--xr", "openxr"})->xr, XRChoice::OpenXR);
+    EXPECT_EQ(ParseCommandLine({"--xr", "emulator"})->xr, XRChoice::Emulator);
+    EXPECT_EQ(ParseCommandLine({"--xr", "simulated"})->xr, XRChoice::Simulated);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ const Vector3 MENU_LEVELS_BUTTON{-0.17f, 1.355f, 0.8f};
 const Vector3 MENU_PLAY_LEVEL_BUTTON{0.16f, 1.27f, 0.8f};
 // The logo lets the menu in once it has faded out, about seven seconds after boot.
 constexpr int BOOT_WAIT = 8 * SECOND;
-const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 }  // namespace
 

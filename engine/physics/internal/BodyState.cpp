@@ -154,7 +154,7 @@ void BodyState::EnterWorld() {
     // Resting kinematic pieces sleep; moving ones are awake so that Bullet gives them the
     // velocity of their moves.
     if (IsDynamic() || !resting) {
-        rigid->activate(true);
+        Wake();
     } else {
         rigid->setActivationState(ISLAND_SLEEPING);
     }
@@ -174,7 +174,7 @@ void BodyState::Teleport(const btTransform& pose) {
     if (!rigid) return;
     rigid->setWorldTransform(pose);
     rigid->setInterpolationWorldTransform(pose);
-    rigid->activate(true);
+    Wake();
     if (!IsDynamic()) {
         // Awake for a while, so that what it now touches (triggers too) is found; what rested on
         // it must notice that it went.
@@ -194,6 +194,10 @@ void BodyState::SetResting(bool rest) {
     if (wasInWorld) EnterWorld();
     // Re-entering forgets the contacts: bodies touching it must look again at once.
     for (ColliderState* child : children) _scene.WakeTouching(*child);
+}
+
+void BodyState::Wake() {
+    if (rigid) _scene.World().Wake(*rigid);
 }
 
 void BodyState::PlaceFollowers() {

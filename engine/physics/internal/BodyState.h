@@ -72,6 +72,8 @@ public:
     void SetResting(bool resting);
     // Puts every follower where the body now is.
     void PlaceFollowers();
+    // Activates the Bullet body, taking it back into the step's passes if it rested.
+    void Wake();
     void Destroy();
 
     void TransformChanged(Transform& transform) override;

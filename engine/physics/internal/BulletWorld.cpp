@@ -8,7 +8,7 @@
 #include "engine/physics/internal/ActorView.h"
 #include "engine/physics/internal/ColliderState.h"
 #include "engine/physics/internal/CollisionRules.h"
-#include "engine/physics/internal/SeamFilter.h"
+#include "engine/physics/internal/PiecesWorld.h"
 
 namespace ballpoint {
 
@@ -48,24 +48,6 @@ bool ChildPairCallback(const btCollisionShape* shape0, const btCollisionShape* s
     return _activeRules->CollidersCollide(*a, *b) || _activeRules->CollidersCollideNow(*a, *b);
 }
 
-// Bullet's world with the seam filter run between collision detection and solving.
-class PiecesWorld final : public btDiscreteDynamicsWorld {
-public:
-    PiecesWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                btCollisionConfiguration* configuration, const PhysicsSettings& settings)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
-          _seams(settings.seamAngle) {}
-
-protected:
-    void calculateSimulationIslands() override {
-        _seams.Apply(*getDispatcher());
-        btDiscreteDynamicsWorld::calculateSimulationIslands();
-    }
-
-private:
-    SeamFilter _seams;
-};
-
 struct CleanPairCallback final : btOverlapCallback {
     btCollisionDispatcher* dispatcher = nullptr;
     bool processOverlap(btBroadphasePair& pair) override {
@@ -101,7 +83,7 @@ BulletWorld::BulletWorld(const PhysicsSettings& settings, const CollisionRules& 
     _dispatcher->setNearCallback(NearCallback);
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _dynamics = std::make_unique<PiecesWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                              _configuration.get(), settings);
+                                              _configuration.get(), settings.seamAngle);
     // Objects that do not move keep their boxes; the layer updates those that it moves.
     _dynamics->setForceUpdateAllAabbs(false);
     _dynamics->setGravity(btVector3(0, 0, 0));
@@ -119,7 +101,16 @@ BulletWorld::~BulletWorld() {
     _activeRules = nullptr;
 }
 
-void BulletWorld::Step(float seconds) { _dynamics->stepSimulation(seconds, 0, seconds); }
+void BulletWorld::Step(float seconds) {
+    _dynamics->PrepareStep();
+    _dynamics->stepSimulation(seconds, 0, seconds);
+}
+
+btDiscreteDynamicsWorld& BulletWorld::Dynamics() { return *_dynamics; }
+
+void BulletWorld::Wake(btCollisionObject& object) { _dynamics->Wake(object); }
+
+std::size_t BulletWorld::AwakeCount() const { return _dynamics->AwakeCount(); }
 
 void BulletWorld::CleanPairs(btCollisionObject& object) {
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 class btBroadphaseInterface;
@@ -7,13 +8,14 @@ struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
-class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
 struct btOverlapFilterCallback;
 
 namespace ballpoint {
 
 class CollisionRules;
+class PiecesWorld;
 struct PhysicsSettings;
 
 // Bullet's world, set up for small pieces: contacts prepared a little ahead (speculative), all
@@ -29,12 +31,16 @@ public:
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
-    btDiscreteDynamicsWorld& Dynamics() { return *_dynamics; }
+    btDiscreteDynamicsWorld& Dynamics();
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     btBroadphaseInterface& Broadphase() { return *_broadphase; }
 
     // One step of exactly `seconds`, no substeps.
     void Step(float seconds);
+    // Activates an object that may rest: only objects woken this way rejoin the step's passes.
+    void Wake(btCollisionObject& object);
+    // Objects in the step's per-object passes: the bodies that move or may, and the pieces woken.
+    std::size_t AwakeCount() const;
     // Forgets the contacts cached for every pair of the object, so that the rules apply afresh.
     void CleanPairs(btCollisionObject& object);
     void CleanAllPairs();
@@ -49,7 +55,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btOverlapFilterCallback> _filter;
-    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    std::unique_ptr<PiecesWorld> _dynamics;
     float _previousBreakingThreshold;
 };
 

@@ -199,7 +199,7 @@ void ContactTracker::Forget(const ColliderState& state) {
 void ContactTracker::WakePartners(const ColliderState& state) const {
     for (const Pair& pair : _touching) {
         const ColliderState* other = pair.a == &state ? pair.b : (pair.b == &state ? pair.a : nullptr);
-        if (other && other->body && other->body->rigid) other->body->rigid->activate(true);
+        if (other && other->body && other->body->rigid) other->body->Wake();
     }
 }
 

@@ -119,8 +119,8 @@ bool JointState::Build() {
 void JointState::ApplySettings() {
     needsSettings = false;
     if (!constraint) return;
-    own->rigid->activate(true);
-    if (connected) connected->rigid->activate(true);
+    own->Wake();
+    if (connected) connected->Wake();
     auto* configurable = dynamic_cast<ConfigurableJoint*>(joint);
     if (!configurable) return;
     auto& dof = static_cast<btGeneric6DofSpring2Constraint&>(*constraint);

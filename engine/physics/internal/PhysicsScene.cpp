@@ -105,7 +105,7 @@ void PhysicsScene::SetLayerCollision(int layerA, int layerB, bool collide) {
     _rules.SetLayerCollision(layerA, layerB, collide);
     // Pairs made under the old matrix are made again; resting bodies wake so that they are.
     _world->CleanAllPairs();
-    for (BodyState* body : _dynamicBodies) body->rigid->activate(true);
+    for (BodyState* body : _dynamicBodies) body->Wake();
 }
 
 void PhysicsScene::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
@@ -114,7 +114,7 @@ void PhysicsScene::IgnoreCollision(const Collider& a, const Collider& b, bool ig
     for (ColliderState* state : {a._state, b._state}) {
         if (btCollisionObject* object = ObjectOf(state)) {
             _world->CleanPairs(*object);
-            object->activate(true);
+            _world->Wake(*object);
         }
     }
 }
@@ -460,7 +460,7 @@ void PhysicsScene::Unplace(ColliderState& state) {
         if (state.body->single == &state) state.body->single = nullptr;
         Erase(state.body->children, &state);
         state.body->needsShape = true;
-        if (state.body->rigid) state.body->rigid->activate(true);
+        if (state.body->rigid) state.body->Wake();
         Queue(*state.body);
     }
     state.body = nullptr;
@@ -520,7 +520,7 @@ void PhysicsScene::Step(float seconds) {
         body->SetResting(false);
         KeepAwake(*body);
         body->rigid->setWorldTransform(body->target);
-        body->rigid->activate(true);
+        body->Wake();
         _movedKinematics.push_back(body);
     }
     _targets.clear();

@@ -43,6 +43,7 @@ public:
 
     const PhysicsSettings& Settings() const { return _settings; }
     BulletWorld& World() { return *_world; }
+    const BulletWorld& World() const { return *_world; }
     CollisionRules& Rules() { return _rules; }
     const CollisionRules& Rules() const { return _rules; }
     float StepLength() const { return _stepLength; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneQuery.h"
 #include "engine/math/MathPrint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/RowName.h"
@@ -214,6 +216,33 @@ TEST(SmallPiecesTest, RestingPiecesDoNotPair) {
     world.StepSeconds(0.5);
     EXPECT_EQ(world.Module().CollisionObjectCount(), 400u);
     EXPECT_EQ(world.Module().TouchingPairCount(), 0u);
+}
+
+// Steps visit only what may move; a piece that is moved, or woken, joins them until it rests.
+TEST(SmallPiecesTest, RestingPiecesLeaveTheStepsPassesUntilWoken) {
+    PhysicsWorld world;
+    LayRow(world, Shape::Capsule, false, Vector3::Zero(), Vector3::Right(), 0.02f, 0.015f, 200);
+    LayRow(world, Shape::Cube, true, {0, 0, 0.01f}, Vector3::Right(), 0.02f, 0.015f, 200);
+    world.Floor(-1);
+    RigidBody& ball = world.Ball("Ball", {0.5f, -0.9f, 0});
+    world.StepSeconds(0.5);
+    EXPECT_EQ(world.Module().AwakeObjectCount(), 1u) << "the ball alone";
+    EXPECT_NEAR(ball.Position().y, -0.975f, 0.003f) << "the ball rests on the floor";
+
+    RigidBody* moved = nullptr;
+    for (RigidBody* body : FindAll<RigidBody>()) {
+        if (body->IsKinematic() && !moved) moved = body;
+    }
+    ASSERT_NE(moved, nullptr);
+    moved->MovePosition(moved->Position() + Vector3{0, 0, 0.5f});
+    world.Step();
+    EXPECT_EQ(world.Module().AwakeObjectCount(), 2u);
+    world.StepSeconds(2.5);
+    EXPECT_EQ(world.Module().AwakeObjectCount(), 1u) << "rests again a while after its move";
+
+    Physics::IgnoreCollision(*ball.GetComponent<SphereCollider>(), *FindFirst<BoxCollider>());
+    world.Step();
+    EXPECT_GE(world.Module().AwakeObjectCount(), 2u) << "a piece woken for new rules is visited";
 }
 
 }  // namespace
