@@ -5,6 +5,7 @@
 #include "engine/content/Registration.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
@@ -31,6 +32,10 @@ void HeadCollisionFade::Describe(Describer<HeadCollisionFade>& describer) {
 
 void HeadCollisionFade::OnFirstActive() {
     if (Camera* camera = Camera::Main()) fader = camera->GetComponent<ScreenFader>();
+    // The head sits in the top of the player's own capsule.
+    const Collider* own = GetComponent<Collider>();
+    const CharacterCapsule* body = Owner().GetComponentInParent<CharacterCapsule>(true);
+    if (own && body) Physics::IgnoreCollision(*own, *body);
 }
 
 void HeadCollisionFade::OnCollisionStart(const Collision& collision) {

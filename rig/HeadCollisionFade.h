@@ -13,7 +13,8 @@ class ScreenFader;
 // On the head's collider: covers the view gradually while the head is pushed into scenery. Beyond
 // FadeOutDistance from DistanceTransform, a contact lifts the level at once to MinFade and then by
 // FadeSpeed per second up to MaxFade; without contact it falls by FadeSpeed per second to 0. A
-// collider on an object with a joint never counts, and stops colliding with the head for good.
+// collider on an object with a joint never counts, and stops colliding with the head for good; nor
+// does the player's own capsule.
 class HeadCollisionFade : public Component {
 public:
     static void Describe(Describer<HeadCollisionFade>& describer);

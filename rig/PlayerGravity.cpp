@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "rig/SmoothLocomotion.h"
 
@@ -13,7 +15,8 @@ namespace {
 const ComponentRegistration<PlayerGravity> REGISTRATION("PlayerGravity");
 }  // namespace
 
-PlayerGravity::PlayerGravity() : Gravity(Physics::Gravity()) {}
+// Content checks describe components without a running physics engine: the default gravity then.
+PlayerGravity::PlayerGravity() : Gravity(PhysicsModule::Find() ? Physics::Gravity() : PhysicsSettings{}.gravity) {}
 
 void PlayerGravity::Describe(Describer<PlayerGravity>& describer) {
     describer.Field("GravityEnabled", &PlayerGravity::GravityEnabled)
