@@ -43,7 +43,8 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (text.Value().empty()) return Error{"--data-dir expects a folder"};
             options.dataDirectory = text.Value();
         } else if (argument == "--content-dir" || argument == "--services-failure" || argument == "--leaderboard" ||
-                   argument == "--screenshot" || argument == "--record" || argument == "--replay") {
+                   argument == "--screenshot" || argument == "--record" || argument == "--replay" ||
+                   argument == "--scene") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
             if (text.Value().empty()) return Error{argument + " expects a value"};
@@ -53,6 +54,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (argument == "--screenshot") options.screenshot = text.Value();
             if (argument == "--record") options.recordInput = text.Value();
             if (argument == "--replay") options.replayInput = text.Value();
+            if (argument == "--scene") options.startScene = text.Value();
         } else if (argument == "--screenshot-at") {
             auto text = value();
             if (!text) return Error{text.ErrorMessage()};
@@ -103,6 +105,7 @@ std::string UsageText() {
            "  --screenshot PATH  render offscreen and write the last frame (see --frames) to a PNG file\n"
            "  --screenshot-at FRAME=PATH\n"
            "                     render offscreen and write the view after that frame (repeatable)\n"
+           "  --scene NAME       start in that scene (a level, Freemode, Menu) instead of the boot scene\n"
            "  --record FILE      write every frame's input (and frame time) to FILE\n"
            "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::vector<ScreenshotAtFrame> screenshotsAt;
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
+    std::optional<std::string> startScene;   // start in this scene instead of the boot scene
 };
 
 // Parses the arguments after the program name. A bad option gives a one-line error.

@@ -100,9 +100,8 @@ int main(int argc, char** argv) {
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    if (auto booted = engine.Scenes().LoadNow(engine.Scenes().BuildList().front()); !booted) {
-        return Fail(booted.ErrorMessage());
-    }
+    const std::string firstScene = options->startScene.value_or(engine.Scenes().BuildList().front());
+    if (auto started = engine.Scenes().LoadNow(firstScene); !started) return Fail(started.ErrorMessage());
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
