@@ -17,6 +17,7 @@ enum class DesktopKey : std::uint8_t {
     I, J, K, L, O,
     Digit1, Digit2,
     Enter, Backspace,
+    Home, End, Delete, PageDown, X, Z, C,
     Count
 };
 

@@ -30,6 +30,13 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {ButtonTwo, DesktopKey::Digit2, "upper face button of the active hand (B right, Y left)"},
     {Start, DesktopKey::Enter, "start (menu) button"},
     {Back, DesktopKey::Backspace, "back button"},
+    {LeftStickUp, DesktopKey::Home, "left thumbstick up: walk (free mode, walking) or aim the teleport; let go to jump"},
+    {LeftStickDown, DesktopKey::End, "left thumbstick down: walk back"},
+    {LeftStickLeft, DesktopKey::Delete, "left thumbstick left: step left, or while aiming turn the landing to face left"},
+    {LeftStickRight, DesktopKey::PageDown, "left thumbstick right: step right, or while aiming turn the landing to face right"},
+    {LeftStickClick, DesktopKey::X, "press the left thumbstick: switch free mode between teleporting and walking"},
+    {RightStickLeft, DesktopKey::Z, "right thumbstick left: snap-turn 45 degrees left (free mode)"},
+    {RightStickRight, DesktopKey::C, "right thumbstick right: snap-turn 45 degrees right (free mode)"},
 }};
 
 constexpr std::string_view MOUSE_LINES[] = {
