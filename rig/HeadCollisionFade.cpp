@@ -39,23 +39,32 @@ void HeadCollisionFade::OnFirstActive() {
 }
 
 void HeadCollisionFade::OnCollisionStart(const Collision& collision) {
-    Collider* other = collision.collider;
-    if (!other) return;
-    if (other->GetComponent<Joint>()) {
-        if (const Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(*other, *own);
-        return;
-    }
-    const auto known = std::find_if(collisions.begin(), collisions.end(),
-                                    [other](const Ref<Collider>& entry) { return entry.Get() == other; });
-    if (known != collisions.end()) return;
-    collisions.emplace_back(other);
-    ++cols;
+    if (collision.collider) ContactBegins(*collision.collider);
 }
 
 void HeadCollisionFade::OnCollisionEnd(const Collision& collision) {
-    Collider* other = collision.collider;
+    if (collision.collider) ContactEnds(*collision.collider);
+}
+
+void HeadCollisionFade::OnTriggerEnter(Collider& other) { ContactBegins(other); }
+
+void HeadCollisionFade::OnTriggerExit(Collider& other) { ContactEnds(other); }
+
+void HeadCollisionFade::ContactBegins(Collider& other) {
+    if (other.GetComponent<Joint>()) {
+        if (const Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(other, *own);
+        return;
+    }
     const auto known = std::find_if(collisions.begin(), collisions.end(),
-                                    [other](const Ref<Collider>& entry) { return entry.Get() == other; });
+                                    [&other](const Ref<Collider>& entry) { return entry.Get() == &other; });
+    if (known != collisions.end()) return;
+    collisions.emplace_back(&other);
+    ++cols;
+}
+
+void HeadCollisionFade::ContactEnds(Collider& other) {
+    const auto known = std::find_if(collisions.begin(), collisions.end(),
+                                    [&other](const Ref<Collider>& entry) { return entry.Get() == &other; });
     if (known == collisions.end()) return;
     collisions.erase(known);
     --cols;

@@ -15,6 +15,9 @@ class ScreenFader;
 // FadeSpeed per second up to MaxFade; without contact it falls by FadeSpeed per second to 0. A
 // collider on an object with a joint never counts, and stops colliding with the head for good; nor
 // does the player's own capsule.
+//
+// A head that follows the headset is kinematic, and kinematic bodies hear no contacts with static
+// scenery: its collider is then a trigger, whose entries and exits count as contacts here.
 class HeadCollisionFade : public Component {
 public:
     static void Describe(Describer<HeadCollisionFade>& describer);
@@ -37,9 +40,13 @@ protected:
     void OnFirstActive() override;
     void OnCollisionStart(const Collision& collision) override;
     void OnCollisionEnd(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
     void OnAfterEveryFrame() override;
 
 private:
+    void ContactBegins(Collider& other);
+    void ContactEnds(Collider& other);
     bool Touching() const;
 };
 
