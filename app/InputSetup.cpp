@@ -51,7 +51,7 @@ Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::u
             });
         }
         backend = std::move(replay);
-    } else if (RenderModule* render = engine.FindModule<RenderModule>();
+    } else if (RenderModule* render = Engine::FindModule<RenderModule>();
                render && render->BackendKind() == RenderBackendKind::Window) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });

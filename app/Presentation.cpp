@@ -47,7 +47,7 @@ Result<void> SaveRequestedScreenshots(Engine& engine, const LaunchOptions& optio
         if (shot.frame == engine.Time().frameCount) paths.push_back(shot.path);
     }
     if (paths.empty()) return {};
-    RenderModule* render = engine.FindModule<RenderModule>();
+    RenderModule* render = Engine::FindModule<RenderModule>();
     if (!render) return Error{"no renderer to take a screenshot with"};
     for (const std::string& path : paths) {
         if (auto saved = render->SaveScreenshot(path); !saved) return saved;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const auto frameLength = std::chrono::duration<double>(settings.frameTime);
-    const RenderModule* render = engine.FindModule<RenderModule>();
+    const RenderModule* render = Engine::FindModule<RenderModule>();
     // A window's swap waits for the display; without one, hold the frame rate ourselves.
     const bool paceOurselves = settings.clock == ClockMode::Real && !(render && render->BackendKind() == RenderBackendKind::Window);
     auto nextFrame = std::chrono::steady_clock::now();

@@ -34,7 +34,7 @@ void AudioManager::OnCreated() {
 
 void AudioManager::OnEnabled() {
     if (_duplicate) return;
-    _sceneLoaded = GameState::onSceneLoaded.Subscribe([this](GameState::State state) { OnSceneLoaded(state); });
+    _sceneLoaded = SceneAnnouncement::onSceneLoaded.Subscribe([this](SceneAnnouncement::State state) { OnSceneLoaded(state); });
 }
 
 void AudioManager::OnDisabled() { _sceneLoaded.Reset(); }
@@ -57,9 +57,9 @@ void AudioManager::SetSoundsVolume(float sliderPercentage) {
     onSoundsVolumeChange.Raise(soundsVolume);
 }
 
-void AudioManager::OnSceneLoaded(GameState::State state) {
+void AudioManager::OnSceneLoaded(SceneAnnouncement::State state) {
     AudioSource* source = audioSource.Get();
-    if (state == GameState::State::Menu) {
+    if (state == SceneAnnouncement::State::Menu) {
         if (source) source->SetClip(menuAmbient);
     } else {
         SelectRandomLevelClip();

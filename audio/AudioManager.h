@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
-#include "flow/GameState.h"
+#include "state/SceneAnnouncement.h"
 
 namespace ballpoint {
 
@@ -44,7 +44,7 @@ public:
     static inline float maxMusicVolume = 0.3f;
 
     // Raised with the new volume whenever the sounds volume is set.
-    static inline Event<float> onSoundsVolumeChange;
+    static inline Event<AudioManager, float> onSoundsVolumeChange;
 
     std::shared_ptr<AudioClip> currentLevelClip;
     // The source on the manager's own object, taken at creation.
@@ -65,7 +65,7 @@ public:
     // Reads both volumes from the settings store and applies the music volume at once.
     void LoadVolume();
     void SelectRandomLevelClip();
-    void OnSceneLoaded(GameState::State state);
+    void OnSceneLoaded(SceneAnnouncement::State state);
 
 protected:
     void OnCreated() override;

@@ -44,7 +44,7 @@ public:
     Ref<TextLabel> drawingShapeText;
 
     // Raised once per piece, after its paint has been deducted.
-    static inline Event<> onDraw;
+    static inline Event<DrawAndGrabManager> onDraw;
 
     // Stroke width in metres; the draw-size slider writes it.
     float lineWidth = 0.02f;

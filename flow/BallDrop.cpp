@@ -12,7 +12,8 @@ const ComponentRegistration<BallDrop> REGISTRATION("BallDrop");
 }  // namespace
 
 void BallDrop::OnCollisionStart(const Collision& collision) {
-    if (collision.OtherObject().Layer() != Layers::NameToLayer("Ball")) return;
+    const SceneObject* other = collision.OtherObject();
+    if (!other || other->Layer() != Layers::NameToLayer("Ball")) return;
     if (LevelManager* level = LevelManager::Instance()) level->OnBallDrop();
 }
 

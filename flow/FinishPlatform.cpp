@@ -17,7 +17,8 @@ void FinishPlatform::Describe(Describer<FinishPlatform>& describer) {
 }
 
 void FinishPlatform::OnCollisionStart(const Collision& collision) {
-    if (!collision.OtherObject().GetComponent<Ball>()) return;
+    const SceneObject* other = collision.OtherObject();
+    if (!other || !other->GetComponent<Ball>()) return;
     if (finishLevelRoutine.IsRunning()) return;
     finishLevelRoutine = StartRoutine(FinishLevel());
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
+#include "state/SceneAnnouncement.h"
 
 namespace ballpoint {
 
@@ -15,7 +15,7 @@ class Scene;
 // instance; the pause panel sets Paused while it is open.
 class GameState : public Component {
 public:
-    enum class State : std::int32_t { Menu = 0, Level = 1, Freemode = 2, Paused = 3 };
+    using State = SceneAnnouncement::State;
 
     static constexpr InstanceRule RULE = InstanceRule::Persistent();
     static GameState* Instance() { return SingleInstance<GameState>::Get(RULE); }
@@ -24,7 +24,10 @@ public:
     static State Classify(std::string_view sceneName);
 
     // Raised after every scene load with the new state.
-    static inline Event<State> onSceneLoaded;
+    static inline Event<GameState, State>& onSceneLoaded = SceneAnnouncement::onSceneLoaded;
+
+    // Announces a state as if a scene of that kind had just loaded.
+    void OnSceneLoadedFinish(State state);
 
     State currentState = State::Menu;
 
@@ -35,7 +38,6 @@ protected:
 
 private:
     void OnSceneLoaded(const Scene& scene);
-    void OnSceneLoadedFinish(State state);
 
     bool _duplicate = false;
     Subscription _sceneLoadedSubscription;

@@ -36,7 +36,7 @@ public:
     // set by the menu and LoadNextLevel, re-derived from the loaded scene at creation.
     static inline std::shared_ptr<LevelData> currentLevel;
     // Raised by FinishLevel with the final score, for whoever reports results (the executable).
-    static inline Event<int> onLevelFinished;
+    static inline Event<LevelManager, int> onLevelFinished;
 
     // Authored references.
     Ref<SceneObject> ball;  // carries a rigid body, a collider and a Ball

@@ -20,7 +20,7 @@ public:
     static HandTrackingSystem* Instance() { return SingleInstance<HandTrackingSystem>::Get(RULE); }
 
     // Raised on every switch; true when tracked hands are now in use.
-    static inline Event<bool> onHandTrackingChange;
+    static inline Event<HandTrackingSystem, bool> onHandTrackingChange;
 
     bool DoPinchToGrab = true;
     bool IsHandTracking = false;

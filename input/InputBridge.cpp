@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/content/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/xr/HeadsetRuntime.h"
@@ -12,6 +13,31 @@
 #include "input/InputRules.h"
 
 namespace ballpoint {
+
+namespace {
+
+const EnumRegistration<XRInputSource> SOURCE_NAMES("XRInputSource", {{"XRInput", XRInputSource::XRInput},
+                                                                     {"RuntimeInput", XRInputSource::RuntimeInput},
+                                                                     {"SteamVR", XRInputSource::SteamVR},
+                                                                     {"Pico", XRInputSource::Pico},
+                                                                     {"ActionInput", XRInputSource::ActionInput}});
+const EnumRegistration<TrackingOriginMode> ORIGIN_NAMES("TrackingOriginMode",
+                                                        {{"Unknown", TrackingOriginMode::Unknown},
+                                                         {"Device", TrackingOriginMode::Device},
+                                                         {"Floor", TrackingOriginMode::Floor},
+                                                         {"Unbounded", TrackingOriginMode::Unbounded}});
+const ComponentRegistration<InputBridge> REGISTRATION("InputBridge");
+
+}  // namespace
+
+void InputBridge::Describe(Describer<InputBridge>& describer) {
+    describer.Field("InputSource", &InputBridge::InputSource)
+        .Field("TrackingOrigin", &InputBridge::TrackingOrigin)
+        .Field("ThumbstickDeadzoneX", &InputBridge::ThumbstickDeadzoneX)
+        .Field("ThumbstickDeadzoneY", &InputBridge::ThumbstickDeadzoneY)
+        .Field("_downThreshold", &InputBridge::_downThreshold)
+        .Field("SteamVRSupport", &InputBridge::SteamVRSupport);
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
@@ -31,12 +32,14 @@ namespace ballpoint {
 // and controllers are in use, answers pose and velocity questions, vibrates controllers and sets
 // the tracking origin.
 //
-// One per scene, created on demand as "InputBridge"; a second copy removes itself (the component
-// only) at creation.
+// One per scene: the player rig carries it, so that it runs first in every frame from the scene's
+// first frame on; where none is authored it is created on demand as "InputBridge". A second copy
+// removes itself (the component only) at creation.
 class InputBridge : public Component {
 public:
     static constexpr InstanceRule RULE = InstanceRule::PerSceneCreatedOnDemand("InputBridge");
     static InputBridge* Instance() { return SingleInstance<InputBridge>::Get(RULE); }
+    static void Describe(Describer<InputBridge>& describer);
 
     // Authored settings.
     XRInputSource InputSource = XRInputSource::XRInput;
@@ -91,9 +94,9 @@ public:
     bool HMDActive = false;
 
     // Raised once per frame after the source was read, whatever the source.
-    static inline Event<> OnInputsUpdated;
+    static inline Event<InputBridge> OnInputsUpdated;
     // Raised by setDeviceProperties whenever the controller name is not empty.
-    static inline Event<> OnControllerFound;
+    static inline Event<InputBridge> OnControllerFound;
 
     // Held or down field of that name; the four analog bindings ask value > DownThreshold.
     bool GetControllerBindingValue(ControllerBinding binding) const;

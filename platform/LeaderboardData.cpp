@@ -1,5 +1,6 @@
 #include "platform/LeaderboardData.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "engine/services/ServicesModule.h"
 
@@ -14,7 +15,7 @@ void Show(const Ref<TextLabel>& label, std::string text) {
 }  // namespace
 
 void LeaderboardData::SetLeaderboards(const std::string& leaderboardName) {
-    ServicesModule* services = ServicesModule::Find();
+    ServicesModule* services = Engine::FindModule<ServicesModule>();
     if (!services) return;
     // The menu may be gone by the time the answer comes.
     services->GetLeaderboardEntries(leaderboardName, ROW_COUNT, LeaderboardFilter::Everybody, LeaderboardStart::Top,

@@ -13,12 +13,12 @@ const ComponentRegistration<OculusAchievements> REGISTRATION("OculusAchievements
 }  // namespace
 
 void OculusAchievements::UnlockAchievement(const std::string& achievementId) {
-    if (ServicesModule* services = ServicesModule::Find()) services->UnlockAchievement(achievementId);
+    if (ServicesModule* services = Engine::FindModule<ServicesModule>()) services->UnlockAchievement(achievementId);
 }
 
 void OculusAchievements::IncrementAchievement(const std::string& achievementId, std::uint64_t value) {
     if (!OculusPlatform::Initialized()) return;
-    if (ServicesModule* services = ServicesModule::Find()) services->AddAchievementCount(achievementId, value);
+    if (ServicesModule* services = Engine::FindModule<ServicesModule>()) services->AddAchievementCount(achievementId, value);
 }
 
 }  // namespace ballpoint

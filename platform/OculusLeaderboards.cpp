@@ -1,6 +1,7 @@
 #include "platform/OculusLeaderboards.h"
 
 #include "engine/content/Registration.h"
+#include "engine/core/Engine.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ const ComponentRegistration<OculusLeaderboards> REGISTRATION("OculusLeaderboards
 }  // namespace
 
 void OculusLeaderboards::SubmitScore(const std::string& leaderboardName, int score) {
-    if (ServicesModule* services = ServicesModule::Find()) {
+    if (ServicesModule* services = Engine::FindModule<ServicesModule>()) {
         services->WriteLeaderboardEntry(leaderboardName, static_cast<std::int64_t>(score), "", false);
     }
 }

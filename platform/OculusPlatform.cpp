@@ -26,7 +26,7 @@ void OculusPlatform::OnCreated() {
 
 void OculusPlatform::Initialize() {
     // Without a services module there is nothing to reach; the game plays on all the same.
-    ServicesModule* services = ServicesModule::Find();
+    ServicesModule* services = Engine::FindModule<ServicesModule>();
     if (services && debugMode) services->SetLogging(true);
     if (services) appID = services->MobileApplicationId();
     if (services && !standaloneMode) services->Initialize(appID);

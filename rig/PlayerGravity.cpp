@@ -1,6 +1,7 @@
 #include "rig/PlayerGravity.h"
 
 #include "engine/content/Registration.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Physics.h"
@@ -16,7 +17,7 @@ const ComponentRegistration<PlayerGravity> REGISTRATION("PlayerGravity");
 }  // namespace
 
 // Content checks describe components without a running physics engine: the default gravity then.
-PlayerGravity::PlayerGravity() : Gravity(PhysicsModule::Find() ? Physics::Gravity() : PhysicsSettings{}.gravity) {}
+PlayerGravity::PlayerGravity() : Gravity(Engine::FindModule<PhysicsModule>() ? Physics::Gravity() : PhysicsSettings{}.gravity) {}
 
 void PlayerGravity::Describe(Describer<PlayerGravity>& describer) {
     describer.Field("GravityEnabled", &PlayerGravity::GravityEnabled)

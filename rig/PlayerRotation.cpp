@@ -20,8 +20,8 @@ float Greater(float current, float candidate) {
 }
 }  // namespace
 
-Event<> PlayerRotation::OnBeforeRotate;
-Event<> PlayerRotation::OnAfterRotate;
+Event<PlayerRotation> PlayerRotation::OnBeforeRotate;
+Event<PlayerRotation> PlayerRotation::OnAfterRotate;
 
 PlayerRotation::PlayerRotation() = default;
 PlayerRotation::~PlayerRotation() = default;

@@ -25,8 +25,8 @@ public:
     static constexpr float RECENT_SNAP_SECONDS = 0.1f;
 
     // Raised around every snap turn (smooth turns raise nothing); held objects turn with the player.
-    static Event<> OnBeforeRotate;
-    static Event<> OnAfterRotate;
+    static Event<PlayerRotation> OnBeforeRotate;
+    static Event<PlayerRotation> OnAfterRotate;
 
     PlayerRotation();
     ~PlayerRotation() override;

@@ -37,9 +37,9 @@ Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, a
 float Heading(float x, float z) { return std::atan2(x, z) * Mathf::RAD2DEG; }
 }  // namespace
 
-Event<> PlayerTeleport::OnBeforeTeleportFade;
-Event<> PlayerTeleport::OnBeforeTeleport;
-Event<> PlayerTeleport::OnAfterTeleport;
+Event<PlayerTeleport> PlayerTeleport::OnBeforeTeleportFade;
+Event<PlayerTeleport> PlayerTeleport::OnBeforeTeleport;
+Event<PlayerTeleport> PlayerTeleport::OnAfterTeleport;
 
 void PlayerTeleport::Describe(Describer<PlayerTeleport>& describer) {
     describer.Field("TeleportLine", &PlayerTeleport::TeleportLine)

@@ -42,9 +42,9 @@ public:
 
     // Raised when a release begins a teleport (before the view is covered), right before the move
     // and right after it.
-    static Event<> OnBeforeTeleportFade;
-    static Event<> OnBeforeTeleport;
-    static Event<> OnAfterTeleport;
+    static Event<PlayerTeleport> OnBeforeTeleportFade;
+    static Event<PlayerTeleport> OnBeforeTeleport;
+    static Event<PlayerTeleport> OnAfterTeleport;
 
     Ref<LineRenderer> TeleportLine;
     Color ValidTeleport{0, 1, 0, 1};

@@ -47,8 +47,8 @@ void PlayerVR::OnCreated() { smoothLocomotion = Owner().GetComponentInChildren<S
 
 void PlayerVR::OnEnabled() {
     _smoothLocomotionOnLoad =
-        GameState::onSceneLoaded.Subscribe([this](GameState::State state) { SetSmoothLocomotion(state); });
-    _uiCameraOnLoad = GameState::onSceneLoaded.Subscribe([this](GameState::State state) { RefreshUICamera(state); });
+        SceneAnnouncement::onSceneLoaded.Subscribe([this](SceneAnnouncement::State state) { SetSmoothLocomotion(state); });
+    _uiCameraOnLoad = SceneAnnouncement::onSceneLoaded.Subscribe([this](SceneAnnouncement::State state) { RefreshUICamera(state); });
 }
 
 void PlayerVR::OnDisabled() {
@@ -91,10 +91,10 @@ void PlayerVR::SetHandsRenderers(bool enabled) {
     }
 }
 
-void PlayerVR::SetSmoothLocomotion(GameState::State state) { SetSmoothLocomotion(state == GameState::State::Freemode); }
+void PlayerVR::SetSmoothLocomotion(SceneAnnouncement::State state) { SetSmoothLocomotion(state == SceneAnnouncement::State::Freemode); }
 
-void PlayerVR::RefreshUICamera(GameState::State state) {
-    if (state == GameState::State::Menu) {
+void PlayerVR::RefreshUICamera(SceneAnnouncement::State state) {
+    if (state == SceneAnnouncement::State::Menu) {
         if (ScreenFader* screenFader = fader.Get()) screenFader->SetFadeLevel(MENU_FADE_LEVEL);
     }
     Camera* camera = uiCamera.Get();

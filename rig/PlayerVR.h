@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "flow/GameState.h"
+#include "state/SceneAnnouncement.h"
 #include "input/ControllerHand.h"
 
 namespace ballpoint {
@@ -62,8 +62,8 @@ protected:
     void OnDisabled() override;
 
 private:
-    void SetSmoothLocomotion(GameState::State state);
-    void RefreshUICamera(GameState::State state);
+    void SetSmoothLocomotion(SceneAnnouncement::State state);
+    void RefreshUICamera(SceneAnnouncement::State state);
 
     Subscription _smoothLocomotionOnLoad;
     Subscription _uiCameraOnLoad;

@@ -70,7 +70,7 @@ Transform& ScreenFader::CoverParent() {
 }
 
 void ScreenFader::OnEnabled() {
-    _sceneLoaded = GameState::onSceneLoaded.Subscribe([this](GameState::State state) { OnSceneLoaded(state); });
+    _sceneLoaded = SceneAnnouncement::onSceneLoaded.Subscribe([this](SceneAnnouncement::State state) { OnSceneLoaded(state); });
 }
 
 void ScreenFader::OnDisabled() { _sceneLoaded.Reset(); }
@@ -127,8 +127,8 @@ void ScreenFader::updateImageAlpha(float alphaValue) {
     if (alphaValue == 0) cover.SetActive(false);
 }
 
-void ScreenFader::OnSceneLoaded(GameState::State state) {
-    if (!FadeOnSceneLoaded || state == GameState::State::Menu || !fadeObject) return;
+void ScreenFader::OnSceneLoaded(SceneAnnouncement::State state) {
+    if (!FadeOnSceneLoaded || state == SceneAnnouncement::State::Menu || !fadeObject) return;
     updateImageAlpha(FadeColor.a);
     StartRoutine(fadeOutWithDelay(SceneFadeInDelay));
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
-#include "flow/GameState.h"
+#include "state/SceneAnnouncement.h"
 
 namespace ballpoint {
 
@@ -62,7 +62,7 @@ private:
     Transform& CoverParent();
     void StartFade(float alphaTo);
     Routine doFade(float alphaFrom, float alphaTo);
-    void OnSceneLoaded(GameState::State state);
+    void OnSceneLoaded(SceneAnnouncement::State state);
     Routine fadeOutWithDelay(float seconds);
 
     float _fadeTarget = 0;

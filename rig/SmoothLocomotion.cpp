@@ -23,8 +23,8 @@ Vector2 Longer(Vector2 current, Vector2 candidate) {
 }
 }  // namespace
 
-Event<> SmoothLocomotion::OnBeforeMove;
-Event<> SmoothLocomotion::OnAfterMove;
+Event<SmoothLocomotion> SmoothLocomotion::OnBeforeMove;
+Event<SmoothLocomotion> SmoothLocomotion::OnAfterMove;
 
 SmoothLocomotion::SmoothLocomotion() = default;
 SmoothLocomotion::~SmoothLocomotion() = default;

@@ -29,8 +29,8 @@ public:
     static void Describe(Describer<SmoothLocomotion>& describer);
 
     // Raised around every move longer than 0.0005 (the rounded Magnitude is above 0).
-    static Event<> OnBeforeMove;
-    static Event<> OnAfterMove;
+    static Event<SmoothLocomotion> OnBeforeMove;
+    static Event<SmoothLocomotion> OnAfterMove;
 
     SmoothLocomotion();
     ~SmoothLocomotion() override;

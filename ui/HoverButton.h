@@ -18,7 +18,7 @@ namespace ballpoint {
 class HoverButton : public Component {
 public:
     EventList<> onButtonDown;
-    Event<HoverButton*> onButtonDownBtn;
+    Event<HoverButton, HoverButton*> onButtonDownBtn;
     EventList<> onButtonUp;
     EventList<> onButtonIsPressed;
 

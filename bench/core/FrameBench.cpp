@@ -20,13 +20,13 @@ protected:
 };
 
 template <class T>
-void FrameWith(benchmark::State& state) {
+void FrameWith(benchmark::State& state, bool ticking = true) {
     Engine engine;
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         SceneObject& object = SceneObject::Create("piece");
         object.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
-        object.AddComponent<T>();
+        object.AddComponent<T>().SetTicking(ticking);
     }
     engine.RunFrames(2);  // first-active and hook discovery are one-off costs
     for (auto _ : state) engine.RunFrame();
@@ -36,8 +36,11 @@ void FrameWith(benchmark::State& state) {
 
 void BM_FrameWithIdleComponents(benchmark::State& state) { FrameWith<Idle>(state); }
 void BM_FrameWithTickingComponents(benchmark::State& state) { FrameWith<Ticking>(state); }
+// A type with per-frame work whose components have all switched it off (grabbables nobody holds).
+void BM_FrameWithTickingTypeSwitchedOff(benchmark::State& state) { FrameWith<Ticking>(state, false); }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameWithTickingComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithTickingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithTickingTypeSwitchedOff)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_CreateAndDestroyObjects(benchmark::State& state) {
     Engine engine;

@@ -56,7 +56,7 @@ public:
     void SetTime(float seconds);
 
     // Raised when a clip that does not loop has played to its end.
-    Event<>& Finished() { return _finished; }
+    Event<AudioSource>& Finished() { return _finished; }
 
     // Called by the audio module once a frame with the real frame time.
     void Advance(float unscaledSeconds);
@@ -73,7 +73,7 @@ private:
     bool _playing = false;
     bool _paused = false;
     std::uint64_t _playSerial = 0;
-    Event<> _finished;
+    Event<AudioSource> _finished;
 };
 
 }  // namespace ballpoint

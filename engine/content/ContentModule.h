@@ -13,7 +13,7 @@ class Engine;
 
 // Keeps the content library for the engine's lifetime (modules outlive every scene object, so the
 // prefab templates and shared assets do too) and lets code find it:
-// Engine::Current().FindModule<ContentModule>()->Library().
+// Engine::FindModule<ContentModule>()->Library().
 class ContentModule final : public EngineModule {
 public:
     explicit ContentModule(std::unique_ptr<ContentLibrary> library) : _library(std::move(library)) {}

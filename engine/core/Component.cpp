@@ -23,6 +23,12 @@ void Component::SetEnabled(bool enabled) {
     if (!enabled && _live) engine.ComponentLeavesLive(*this);
 }
 
+void Component::SetTicking(bool ticking) {
+    if (_ticking == ticking) return;
+    _ticking = ticking;
+    if (_live && IsAlive()) Engine::Current().TickingChanged(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsAlive() || !_owner->ActiveInHierarchy()) {
         Log::Warning("Routine not started: scene object '" + Name() + "' is inactive.");

@@ -24,7 +24,8 @@ class Transform;
 //   OnCreated    once, when its object is first active in a loaded scene (even if the component is
 //                disabled), right away inside AddComponent when that is already so;
 //   OnEnabled    each time it becomes enabled and active in hierarchy; OnDisabled the reverse;
-//   OnFirstActive once, before its first OnEveryFrame, in phase 2 of the next frame it is enabled;
+//   OnFirstActive once, before its first per-frame or per-step hook: in phase 2 of the next frame it
+//                is enabled, or at once in a pass that reaches it earlier (see UpdateOrder.h);
 //   OnDestroyed  once, after OnDisabled, when it or its object is destroyed (only if OnCreated ran).
 class Component : public Object {
 public:
@@ -38,6 +39,12 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in hierarchy in a loaded scene.
     bool IsActiveAndEnabled() const { return _live; }
+
+    // Switches this one component's per-frame and per-step hooks off and on (on when created). A
+    // component that does not tick is in no hook list: thousands of idle ones cost nothing per
+    // frame. Switched on during a pass, it runs in that pass if its update order is still to come.
+    void SetTicking(bool ticking);
+    bool IsTicking() const { return _ticking; }
 
     template <class T>
     T* GetComponent() const;
@@ -87,8 +94,11 @@ private:
     bool _firstActiveDone = false;
     bool _firstActiveQueued = false;
     bool _destroyRequested = false;
+    bool _ticking = true;
     int _routineCount = 0;
+    int _updateOrder = 0;  // taken from UpdateOrder when it goes live
     std::uint32_t _hookSlot[HOOK_COUNT] = {NO_SLOT, NO_SLOT, NO_SLOT};
+    std::uint32_t _hookPass[HOOK_COUNT] = {0, 0, 0};  // the last pass of each list that called it
 };
 
 }  // namespace ballpoint

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <map>
 #include <typeindex>
 #include <unordered_map>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/UpdateOrder.h"
 
 namespace ballpoint {
 
@@ -24,55 +26,77 @@ std::unordered_map<std::type_index, HookMask>& MissingHooks() {
 
 }  // namespace
 
-// The components that take one per-frame hook, in the order they went live. Removal leaves a hole
-// so that a running pass is never disturbed; holes are squeezed out between passes.
+// The components that take one per-frame hook, by update order and, within one order, in the order
+// they went live. Removal leaves a hole so that a running pass is never disturbed; holes are
+// squeezed out between passes. A pass reaches components added while it runs when their order
+// is still to come (map nodes and bucket indices stay valid through insertion), and calls no
+// component twice (one switched off and on again within a pass keeps its mark).
 class Engine::HookList {
 public:
     explicit HookList(int hook) : _hook(hook) {}
 
     void Add(Component& component) {
-        component._hookSlot[_hook] = static_cast<std::uint32_t>(_items.size());
-        _items.push_back(&component);
+        Bucket& bucket = _buckets[component._updateOrder];
+        component._hookSlot[_hook] = static_cast<std::uint32_t>(bucket.items.size());
+        bucket.items.push_back(&component);
+        ++_count;
     }
 
     void Remove(Component& component) {
         const std::uint32_t slot = component._hookSlot[_hook];
         if (slot == Component::NO_SLOT) return;
-        _items[slot] = nullptr;
+        Bucket& bucket = _buckets.find(component._updateOrder)->second;
+        bucket.items[slot] = nullptr;
+        ++bucket.holes;
         component._hookSlot[_hook] = Component::NO_SLOT;
-        ++_holes;
+        --_count;
     }
 
     template <class Call>
     void Run(Call&& call) {
         ++_running;
-        const std::size_t count = _items.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = _items[i];
-            if (component && component->_firstActiveDone) call(*component);
+        const std::uint32_t pass = ++_pass;
+        for (auto& [order, bucket] : _buckets) {
+            // Those that join the running order wait for the next pass; later orders take them now.
+            const std::size_t count = bucket.items.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                Component* component = bucket.items[i];
+                if (!component || component->_hookPass[_hook] == pass) continue;
+                component->_hookPass[_hook] = pass;
+                call(*component);
+            }
         }
         --_running;
         Compact();
     }
 
-    std::size_t Count() const { return _items.size() - _holes; }
+    std::size_t Count() const { return _count; }
 
 private:
+    struct Bucket {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+
     void Compact() {
-        if (_running > 0 || _holes == 0 || _holes * 4 < _items.size()) return;
-        std::size_t kept = 0;
-        for (Component* component : _items) {
-            if (!component) continue;
-            component->_hookSlot[_hook] = static_cast<std::uint32_t>(kept);
-            _items[kept++] = component;
+        if (_running > 0) return;
+        for (auto& [order, bucket] : _buckets) {
+            if (bucket.holes == 0 || bucket.holes * 4 < bucket.items.size()) continue;
+            std::size_t kept = 0;
+            for (Component* component : bucket.items) {
+                if (!component) continue;
+                component->_hookSlot[_hook] = static_cast<std::uint32_t>(kept);
+                bucket.items[kept++] = component;
+            }
+            bucket.items.resize(kept);
+            bucket.holes = 0;
         }
-        _items.resize(kept);
-        _holes = 0;
     }
 
     int _hook;
-    std::vector<Component*> _items;
-    std::size_t _holes = 0;
+    std::map<int, Bucket> _buckets;
+    std::size_t _count = 0;
+    std::uint32_t _pass = 0;
     int _running = 0;
 };
 
@@ -97,6 +121,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return _current; }
+
+std::uint64_t Engine::NextModuleVersion() {
+    static std::uint64_t version = 0;
+    return ++version;
+}
 
 void Engine::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
@@ -162,17 +191,39 @@ void Engine::RunPhysicsSteps() {
     if (steps == _settings.maximumPhysicsStepsPerFrame) _fixedAccumulator = std::min<double>(_fixedAccumulator, step);
 }
 
+// A component reached by a pass before its first-active turn (it went live earlier in this frame)
+// gets OnFirstActive first, and the hook only if it is still in the list afterwards.
+template <class Hook>
+void Engine::CallHook(Component& component, int hook, Hook&& call) {
+    if (!component._firstActiveDone) {
+        component._firstActiveDone = true;
+        component.OnFirstActive();
+        if (component._hookSlot[hook] == Component::NO_SLOT) return;
+    }
+    call(component);
+}
+
 void Engine::RunHookList(int hook) {
     HookList& list = *_hookLists[static_cast<std::size_t>(hook)];
     switch (hook) {
-        case Component::EVERY_FRAME: list.Run([](Component& component) { component.OnEveryFrame(); }); break;
-        case Component::AFTER_EVERY_FRAME: list.Run([](Component& component) { component.OnAfterEveryFrame(); }); break;
-        case Component::PHYSICS_STEP: list.Run([](Component& component) { component.OnPhysicsStep(); }); break;
+        case Component::EVERY_FRAME:
+            list.Run([](Component& component) { CallHook(component, Component::EVERY_FRAME, [](Component& c) { c.OnEveryFrame(); }); });
+            break;
+        case Component::AFTER_EVERY_FRAME:
+            list.Run([](Component& component) {
+                CallHook(component, Component::AFTER_EVERY_FRAME, [](Component& c) { c.OnAfterEveryFrame(); });
+            });
+            break;
+        case Component::PHYSICS_STEP:
+            list.Run([](Component& component) { CallHook(component, Component::PHYSICS_STEP, [](Component& c) { c.OnPhysicsStep(); }); });
+            break;
         default: break;
     }
 }
 
 std::size_t Engine::EveryFrameCount() const { return _hookLists[Component::EVERY_FRAME]->Count(); }
+
+std::size_t Engine::PhysicsStepCount() const { return _hookLists[Component::PHYSICS_STEP]->Count(); }
 
 void Engine::HookMissing(Component& component, int hook) {
     MissingHooks()[typeid(component)] |= static_cast<HookMask>(1u << hook);
@@ -193,16 +244,29 @@ void Engine::CreateComponent(Component& component) {
 
 void Engine::ComponentGoesLive(Component& component) {
     component._live = true;
-    HookMask missing = 0;
-    if (auto known = MissingHooks().find(typeid(component)); known != MissingHooks().end()) missing = known->second;
-    for (int hook = 0; hook < Component::HOOK_COUNT; ++hook) {
-        if (!(missing & (1u << hook))) _hookLists[static_cast<std::size_t>(hook)]->Add(component);
-    }
+    component._updateOrder = UpdateOrder::Of(typeid(component));
+    if (component._ticking) AddToHookLists(component);
     if (!component._firstActiveDone && !component._firstActiveQueued) {
         component._firstActiveQueued = true;
         _firstActiveQueue.emplace_back(&component);
     }
     component.OnEnabled();
+}
+
+void Engine::AddToHookLists(Component& component) {
+    HookMask missing = 0;
+    if (auto known = MissingHooks().find(typeid(component)); known != MissingHooks().end()) missing = known->second;
+    for (int hook = 0; hook < Component::HOOK_COUNT; ++hook) {
+        if (!(missing & (1u << hook))) _hookLists[static_cast<std::size_t>(hook)]->Add(component);
+    }
+}
+
+void Engine::TickingChanged(Component& component) {
+    if (component._ticking) {
+        AddToHookLists(component);
+    } else {
+        RemoveFromHookLists(component);
+    }
 }
 
 void Engine::ComponentLeavesLive(Component& component) {
@@ -343,7 +407,10 @@ void Engine::Shutdown() {
     _routines->StopAll();
     _buriedObjects.clear();
     _buriedComponents.clear();
-    while (!_modules.empty()) _modules.pop_back();
+    while (!_modules.empty()) {
+        _modules.pop_back();
+        _moduleVersion = NextModuleVersion();
+    }
 }
 
 void Application::Quit() { Engine::Current().RequestQuit(); }

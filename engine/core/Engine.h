@@ -28,6 +28,7 @@ struct EngineSettings {
 //   2. components enabled since the last frame get OnFirstActive;
 //   3. zero or more fixed steps: OnPhysicsStep hooks, then the modules simulate (and deliver the
 //      step's contact callbacks);
+//   (each hook list runs in update order: see UpdateOrder.h)
 //   4. OnEveryFrame hooks; then routines waiting for seconds, the next frame or a condition;
 //   5. modules advance (tweens, services answers);
 //   6. OnAfterEveryFrame hooks;
@@ -52,8 +53,10 @@ public:
     // Added modules take part from the next phase on; later modules run after earlier ones.
     template <class M>
     M& AddModule(std::unique_ptr<M> module);
+    // The one way to reach a module: the current engine's module of type M (or derived from it);
+    // null with no engine or no such module. Cached per type, so it is cheap in every frame.
     template <class M>
-    M* FindModule() const;
+    static M* FindModule();
 
     SceneManager& Scenes() { return *_scenes; }
     RoutineScheduler& Routines() { return *_routines; }
@@ -68,8 +71,9 @@ public:
     // Sends the quit notice (once), destroys every scene object and then the modules.
     void Shutdown();
 
-    // How many components each per-frame hook list calls (for tests and benchmarks).
+    // How many components the every-frame hook list calls (for tests and benchmarks).
     std::size_t EveryFrameCount() const;
+    std::size_t PhysicsStepCount() const;
 
     // Behind Destroy and DestroyImmediate (SceneObject.h); call those.
     void ScheduleDestroy(SceneObject& object);
@@ -87,6 +91,8 @@ private:
     // Component lifecycle transitions, driven by scene objects.
     void ComponentGoesLive(Component& component);
     void ComponentLeavesLive(Component& component);
+    void TickingChanged(Component& component);
+    void AddToHookLists(Component& component);
     void CreateComponent(Component& component);
     void Bury(std::unique_ptr<SceneObject> object);
     void Bury(std::unique_ptr<Component> component);
@@ -97,6 +103,8 @@ private:
     void RunFirstActive();
     void RunPhysicsSteps();
     void RunHookList(int hook);
+    template <class Hook>
+    static void CallHook(Component& component, int hook, Hook&& call);
     void CarryOutDeferredDestruction();
     void BroadcastToLiveComponents(void (*call)(Component&, bool), bool value);
 
@@ -113,6 +121,8 @@ private:
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<std::unique_ptr<SceneObject>> _buriedObjects;
     std::vector<std::unique_ptr<Component>> _buriedComponents;
+    static std::uint64_t NextModuleVersion();
+    std::uint64_t _moduleVersion = NextModuleVersion();
     bool _quitRequested = false;
     bool _quitSent = false;
     bool _shutDown = false;
@@ -122,15 +132,28 @@ template <class M>
 M& Engine::AddModule(std::unique_ptr<M> module) {
     M& added = *module;
     _modules.push_back(std::move(module));
+    _moduleVersion = NextModuleVersion();
     return added;
 }
 
 template <class M>
-M* Engine::FindModule() const {
-    for (const auto& module : _modules) {
-        if (auto* found = dynamic_cast<M*>(module.get())) return found;
+M* Engine::FindModule() {
+    Engine* engine = CurrentOrNull();
+    if (!engine) return nullptr;
+    // Versions are unique across engines, so a new engine at an old address never hits the cache.
+    static std::uint64_t cachedVersion = 0;
+    static M* cached = nullptr;
+    if (cachedVersion != engine->_moduleVersion) {
+        cached = nullptr;
+        for (const auto& module : engine->_modules) {
+            if (auto* found = dynamic_cast<M*>(module.get())) {
+                cached = found;
+                break;
+            }
+        }
+        cachedVersion = engine->_moduleVersion;
     }
-    return nullptr;
+    return cached;
 }
 
 // The application's quit, for game code.

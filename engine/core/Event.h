@@ -128,14 +128,21 @@ private:
 };
 
 // An argument-carrying callback list, typically a static member ("raised after every scene load").
-// Subscribe when enabled and keep the Subscription; reset it when disabled.
-template <class... Args>
+// Anyone may subscribe; only `Owner`, the publisher, may raise. Subscribe when enabled and keep the
+// Subscription; reset it when disabled.
+template <class Owner, class... Args>
 class Event {
 public:
     Subscription Subscribe(std::function<void(Args...)> handler) {
         const std::uint64_t id = _list->Add(std::move(handler));
         return Subscription(_list, id);
     }
+
+    bool HasSubscribers() const { return _list->ActiveCount() > 0; }
+    int SubscriberCount() const { return _list->ActiveCount(); }
+
+private:
+    friend Owner;
 
     // Does nothing when nobody is subscribed. Safe if a handler destroys the event's owner.
     void Raise(const Args&... args) {
@@ -144,10 +151,6 @@ public:
         keepAlive->Raise(args...);
     }
 
-    bool HasSubscribers() const { return _list->ActiveCount() > 0; }
-    int SubscriberCount() const { return _list->ActiveCount(); }
-
-private:
     std::shared_ptr<detail::SubscriberList<Args...>> _list =
         std::make_shared<detail::SubscriberList<Args...>>();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ class Component;
 // change event). It holds two kinds of listeners, called in this order on Invoke:
 //  - bound listeners, given in content as a target component and one of its bindable methods; a
 //    target that has been destroyed is skipped;
-//  - code listeners, added at the listener's creation; RemoveAllListeners clears these only.
+//  - code listeners, added at the listener's creation; RemoveListener takes one away again,
+//    RemoveAllListeners clears them all (bound listeners stay).
 // Invoking is re-entrant like Event.
 template <class... Args>
 class EventList {
@@ -34,7 +36,14 @@ public:
         return *this;
     }
 
-    void AddListener(std::function<void(Args...)> listener) { _code->Add(std::move(listener)); }
+    // Names one code listener, for RemoveListener; a listener kept for the list's life may drop it.
+    struct ListenerId {
+        std::uint64_t value = 0;
+    };
+
+    ListenerId AddListener(std::function<void(Args...)> listener) { return {_code->Add(std::move(listener))}; }
+    // Removing twice, or after RemoveAllListeners, does nothing.
+    void RemoveListener(ListenerId id) { _code->Remove(id.value); }
     void RemoveAllListeners() { _code->RemoveAll(); }
 
     void AddBoundListener(Ref<Component> target, BoundCall call, std::string methodName) {

@@ -74,7 +74,7 @@ public:
     Scene& SceneForNewObjects();
 
     // Raised after every load, once the new scene's objects ran their creation hooks.
-    Event<const Scene&>& SceneLoaded() { return _sceneLoaded; }
+    Event<SceneManager, const Scene&>& SceneLoaded() { return _sceneLoaded; }
 
     // Phase 8 of the frame.
     void CarryOutPendingLoads();
@@ -96,7 +96,7 @@ private:
     Scene* _underConstruction = nullptr;
     std::optional<std::string> _pendingLoad;
     std::vector<std::shared_ptr<AsyncSceneLoad>> _asyncLoads;
-    Event<const Scene&> _sceneLoaded;
+    Event<SceneManager, const Scene&> _sceneLoaded;
 };
 
 }  // namespace ballpoint

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/content/Registration.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
@@ -24,7 +25,10 @@ std::uint64_t NextSerial() {
 
 }  // namespace
 
-SceneObject& Collision::OtherObject() const { return collider->Owner(); }
+SceneObject* Collision::OtherObject() const {
+    Collider* other = collider.Get();
+    return other ? &other->Owner() : nullptr;
+}
 
 Collider::Collider() : _serial(NextSerial()) {}
 
@@ -50,7 +54,7 @@ void Collider::OnDisabled() {
 
 void Collider::OnDestroyed() {
     if (_state) _state->Scene().Remove(*this);
-    if (PhysicsModule* module = PhysicsModule::Find()) module->Scene().Forget(*this);
+    if (PhysicsModule* module = Engine::FindModule<PhysicsModule>()) module->Scene().Forget(*this);
 }
 
 Bounds Collider::WorldBounds() const {

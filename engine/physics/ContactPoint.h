@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace ballpoint {
@@ -12,8 +13,8 @@ struct ContactPoint {
     Vector3 point;
     Vector3 normal;
     float separation = 0;
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
+    Ref<Collider> thisCollider;
+    Ref<Collider> otherCollider;
 };
 
 }  // namespace ballpoint

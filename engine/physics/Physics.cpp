@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/internal/PhysicsQueries.h"
@@ -10,7 +11,7 @@ namespace ballpoint {
 namespace {
 
 PhysicsModule* Module() {
-    PhysicsModule* module = PhysicsModule::Find();
+    PhysicsModule* module = Engine::FindModule<PhysicsModule>();
     static bool logged = false;
     if (!module && !logged) {
         logged = true;

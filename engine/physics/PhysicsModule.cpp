@@ -10,11 +10,6 @@ PhysicsModule::PhysicsModule(PhysicsSettings settings) : _scene(std::make_unique
 
 PhysicsModule::~PhysicsModule() = default;
 
-PhysicsModule* PhysicsModule::Find() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->FindModule<PhysicsModule>() : nullptr;
-}
-
 const PhysicsSettings& PhysicsModule::Settings() const { return _scene->Settings(); }
 
 Vector3 PhysicsModule::Gravity() const { return _scene->Gravity(); }

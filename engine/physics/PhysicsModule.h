@@ -32,16 +32,13 @@ class PhysicsScene;
 // Kinematic bodies moved by physics moves stay awake for a second after the last one and rest
 // again after that, so that thousands of resting pieces cost Bullet nothing per step.
 //
-// Components find the module through Engine::Current().FindModule<PhysicsModule>().
+// Components find the module through Engine::FindModule<PhysicsModule>().
 class PhysicsModule final : public EngineModule {
 public:
     explicit PhysicsModule(PhysicsSettings settings = {});
     ~PhysicsModule() override;
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
-
-    // The running engine's module, or none.
-    static PhysicsModule* Find();
 
     const PhysicsSettings& Settings() const;
 

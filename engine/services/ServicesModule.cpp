@@ -28,11 +28,6 @@ ServicesModule::ServicesModule(ServicesDefinitions definitions, ServicesOptions 
 
 ServicesModule::~ServicesModule() = default;
 
-ServicesModule* ServicesModule::Find() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? engine->FindModule<ServicesModule>() : nullptr;
-}
-
 template <class T>
 ServicesModule::RequestId ServicesModule::Request(ServicesRequestKind kind, std::string label,
                                                   std::function<ServicesAnswer<T>(ServicesBackend&)> work,

@@ -48,9 +48,6 @@ public:
     ServicesModule(const ServicesModule&) = delete;
     ServicesModule& operator=(const ServicesModule&) = delete;
 
-    // The services of the running engine, or nullptr when it has none.
-    static ServicesModule* Find();
-
     const ServicesDefinitions& Definitions() const { return _definitions; }
     // The platform identifier the project configures for mobile builds.
     const std::string& MobileApplicationId() const { return _definitions.MobileApplicationId(); }

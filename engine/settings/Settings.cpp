@@ -8,7 +8,7 @@
 namespace ballpoint {
 
 SettingsStore& Settings::Store() {
-    SettingsModule* module = Engine::Current().FindModule<SettingsModule>();
+    SettingsModule* module = Engine::FindModule<SettingsModule>();
     assert(module && "the engine has no settings module");
     return module->Store();
 }

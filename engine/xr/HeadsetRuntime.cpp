@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Engine.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
@@ -111,12 +112,12 @@ bool TouchIn(const HeadsetRuntimeState& state, RuntimeTouch touch, RuntimeContro
 }
 
 const HeadsetRuntimeState* Now() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? &module->State().runtime : nullptr;
 }
 
 const HeadsetRuntimeState* Before() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? &module->PreviousState().runtime : nullptr;
 }
 
@@ -190,7 +191,7 @@ Vector2 HeadsetRuntime::Axis(RuntimeAxis2D axis, RuntimeController controller) {
 }
 
 void HeadsetRuntime::SetControllerVibration(float frequency, float amplitude, RuntimeController controller) {
-    if (XRModule* module = XRModule::Current()) module->SetControllerVibration(controller, frequency, amplitude);
+    if (XRModule* module = Engine::FindModule<XRModule>()) module->SetControllerVibration(controller, frequency, amplitude);
 }
 
 RuntimeController HeadsetRuntime::GetActiveController() {

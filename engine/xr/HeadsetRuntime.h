@@ -14,6 +14,8 @@ namespace ballpoint {
 // between the previous and this frame's poll), controller vibration, the active controller, tracked
 // hands, its version, and its focus and mount notifications. RuntimeControls.h tells which
 // controller answers which control. Safe without an XRModule: nothing held, nothing tracked.
+class XRModule;
+
 class HeadsetRuntime {
 public:
     // An index or hand trigger counts as a pressed button from this value on.
@@ -46,12 +48,12 @@ public:
     static std::string Version();
 
     // Raised in the input phase when the matching flag of the runtime changes.
-    static inline Event<> inputFocusAcquired;
-    static inline Event<> inputFocusLost;
-    static inline Event<> vrFocusAcquired;
-    static inline Event<> vrFocusLost;
-    static inline Event<> headsetMounted;
-    static inline Event<> headsetUnmounted;
+    static inline Event<XRModule> inputFocusAcquired;
+    static inline Event<XRModule> inputFocusLost;
+    static inline Event<XRModule> vrFocusAcquired;
+    static inline Event<XRModule> vrFocusLost;
+    static inline Event<XRModule> headsetMounted;
+    static inline Event<XRModule> headsetUnmounted;
 };
 
 // "None", "LTouch", "RTouch", "Touch", "LHand", "RHand", "Hands", "Active"; other combinations

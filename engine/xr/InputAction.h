@@ -46,7 +46,7 @@ public:
     bool WasPerformedThisFrame() const { return _performedThisFrame; }
 
     // Raised in the input phase, after every enabled action has been refreshed.
-    Event<> performed;
+    Event<InputAction> performed;
 
     // Called by the XR module once per input phase.
     static void RefreshEnabledActions();

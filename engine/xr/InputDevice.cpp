@@ -1,5 +1,6 @@
 #include "engine/xr/InputDevice.h"
 
+#include "engine/core/Engine.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
@@ -7,7 +8,7 @@ namespace ballpoint {
 namespace {
 
 const XRDeviceState* Resolve(std::uint32_t id) {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->State().FindDevice(id) : nullptr;
 }
 
@@ -50,7 +51,7 @@ bool InputDevice::TryGetHapticCapabilities(HapticCapabilities& capabilities) con
 }
 
 bool InputDevice::SendHapticImpulse(std::uint32_t channel, float amplitude, float duration) const {
-    XRModule* module = XRModule::Current();
+    XRModule* module = Engine::FindModule<XRModule>();
     return module && module->SendHapticImpulse(_id, channel, amplitude, duration);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/xr/XRDevices.h"
 
+#include "engine/core/Engine.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
@@ -11,7 +12,7 @@ void XRDevices::GetDevices(std::vector<InputDevice>& devices) {
 void XRDevices::GetDevicesWithCharacteristics(XRDeviceCharacteristics characteristics,
                                               std::vector<InputDevice>& devices) {
     devices.clear();
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     if (!module) return;
     for (const XRDeviceState& device : module->State().devices) {
         if (HasAll(device.characteristics, characteristics)) devices.emplace_back(device.id);
@@ -19,7 +20,7 @@ void XRDevices::GetDevicesWithCharacteristics(XRDeviceCharacteristics characteri
 }
 
 InputDevice XRDevices::FirstDeviceWith(XRDeviceCharacteristics characteristics) {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     if (!module) return {};
     for (const XRDeviceState& device : module->State().devices) {
         if (HasAll(device.characteristics, characteristics)) return InputDevice(device.id);
@@ -28,28 +29,28 @@ InputDevice XRDevices::FirstDeviceWith(XRDeviceCharacteristics characteristics) 
 }
 
 std::string XRDevices::LoadedRuntimeName() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->State().loadedRuntimeName : std::string();
 }
 
 float XRDevices::DisplayRefreshRate() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->State().displayRefreshRate : 0.0f;
 }
 
 RuntimePlatform XRDevices::Platform() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->State().platform : RuntimePlatform::Linux;
 }
 
 bool XRDevices::IsDeviceActive() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module && module->State().xrDeviceActive;
 }
 
 void XRDevices::GetInputSubsystems(std::vector<XRInputSubsystem>& subsystems) {
     subsystems.clear();
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     if (!module) return;
     for (const XRInputSubsystemState& subsystem : module->State().inputSubsystems) {
         subsystems.emplace_back(subsystem.name);
@@ -57,11 +58,11 @@ void XRDevices::GetInputSubsystems(std::vector<XRInputSubsystem>& subsystems) {
 }
 
 void XRDevices::SetTrackingSpaceType(TrackingSpaceType type) {
-    if (XRModule* module = XRModule::Current()) module->SetTrackingSpaceType(type);
+    if (XRModule* module = Engine::FindModule<XRModule>()) module->SetTrackingSpaceType(type);
 }
 
 TrackingSpaceType XRDevices::GetTrackingSpaceType() {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->GetTrackingSpaceType() : TrackingSpaceType::Stationary;
 }
 

@@ -14,6 +14,8 @@ namespace ballpoint {
 
 // The XR device layer: the connected devices and the facts of the loaded XR runtime, as of this
 // frame's poll. Every query is safe without an XRModule (no devices, empty names, zero rates).
+class XRModule;
+
 class XRDevices {
 public:
     // Fill `devices` (cleared first) with the connected devices, in the backend's order.
@@ -38,9 +40,9 @@ public:
     // Raised in the input phase, after the frame's state is in place: first every disconnection,
     // then every connection, then every change of a kept device's name, manufacturer,
     // characteristics or reported usages. Subscribe when enabled; reset when disabled.
-    static inline Event<InputDevice> deviceConnected;
-    static inline Event<InputDevice> deviceDisconnected;
-    static inline Event<InputDevice> deviceConfigChanged;
+    static inline Event<XRModule, InputDevice> deviceConnected;
+    static inline Event<XRModule, InputDevice> deviceDisconnected;
+    static inline Event<XRModule, InputDevice> deviceConfigChanged;
 };
 
 }  // namespace ballpoint

@@ -1,5 +1,6 @@
 #include "engine/xr/XRInputSubsystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
@@ -7,7 +8,7 @@ namespace ballpoint {
 namespace {
 
 const XRInputSubsystemState* Resolve(const std::string& name) {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     if (!module) return nullptr;
     for (const XRInputSubsystemState& subsystem : module->State().inputSubsystems) {
         if (subsystem.name == name) return &subsystem;
@@ -25,12 +26,12 @@ std::uint32_t XRInputSubsystem::SupportedTrackingOriginModes() const {
 }
 
 bool XRInputSubsystem::TrySetTrackingOriginMode(TrackingOriginMode mode) const {
-    XRModule* module = XRModule::Current();
+    XRModule* module = Engine::FindModule<XRModule>();
     return module && module->TrySetTrackingOriginMode(_name, mode);
 }
 
 TrackingOriginMode XRInputSubsystem::GetTrackingOriginMode() const {
-    const XRModule* module = XRModule::Current();
+    const XRModule* module = Engine::FindModule<XRModule>();
     return module ? module->CurrentTrackingOriginMode(_name) : TrackingOriginMode::Unknown;
 }
 

@@ -14,8 +14,6 @@ namespace ballpoint {
 
 namespace {
 
-XRModule* _current = nullptr;
-
 std::vector<XRPoseTarget*>& PoseTargets() {
     static std::vector<XRPoseTarget*> targets;
     return targets;
@@ -26,25 +24,16 @@ bool SameConfiguration(const XRDeviceState& a, const XRDeviceState& b) {
            a.reportedUsages == b.reportedUsages && a.haptics == b.haptics;
 }
 
-void RaiseOnChange(bool before, bool now, Event<>& gained, Event<>& lost) {
-    if (before == now) return;
-    (now ? gained : lost).Raise();
-}
 
 }  // namespace
 
-XRModule::XRModule(std::unique_ptr<XRBackend> backend) : _backend(std::move(backend)), _previousCurrent(_current) {
-    _current = this;
-}
+XRModule::XRModule(std::unique_ptr<XRBackend> backend) : _backend(std::move(backend)) {}
 
 XRModule::~XRModule() {
     if (_recorder) {
         if (auto finished = _recorder->Finish(); !finished) Log::Error(finished.ErrorMessage());
     }
-    if (_current == this) _current = _previousCurrent;
 }
-
-XRModule* XRModule::Current() { return _current; }
 
 void XRModule::PollInput(Engine& engine) {
     const float deltaTime = engine.Time().unscaledDeltaTime;
@@ -88,6 +77,11 @@ void XRModule::RaiseDeviceNotifications() {
     for (InputDevice device : disconnected) XRDevices::deviceDisconnected.Raise(device);
     for (InputDevice device : connected) XRDevices::deviceConnected.Raise(device);
     for (InputDevice device : changed) XRDevices::deviceConfigChanged.Raise(device);
+}
+
+void XRModule::RaiseOnChange(bool before, bool now, Event<XRModule>& gained, Event<XRModule>& lost) {
+    if (before == now) return;
+    (now ? gained : lost).Raise();
 }
 
 void XRModule::RaiseRuntimeNotifications() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.h"
+#include "engine/core/Event.h"
 #include "engine/core/Result.h"
 #include "engine/math/Vector2.h"
 #include "engine/xr/Handedness.h"
@@ -25,17 +26,14 @@ class XRPoseTarget;
 // enabled input actions, then raises the device notifications (disconnected, connected,
 // configuration changed) and the runtime's focus and mount notifications.
 //
-// XRDevices, HeadsetRuntime and InputAction read the state of XRModule::Current(); with no module
-// they read as no devices, nothing pressed, nothing tracked.
+// XRDevices, HeadsetRuntime and InputAction read the state of the engine's XR module; with
+// no module they read as no devices, nothing pressed, nothing tracked.
 class XRModule final : public EngineModule {
 public:
     explicit XRModule(std::unique_ptr<XRBackend> backend);
     ~XRModule() override;
     XRModule(const XRModule&) = delete;
     XRModule& operator=(const XRModule&) = delete;
-
-    // The newest module alive, or nullptr.
-    static XRModule* Current();
 
     void PollInput(Engine& engine) override;
 
@@ -75,10 +73,10 @@ public:
 private:
     void RaiseDeviceNotifications();
     void RaiseRuntimeNotifications();
+    static void RaiseOnChange(bool before, bool now, Event<XRModule>& gained, Event<XRModule>& lost);
     void ApplyPoses();
 
     std::unique_ptr<XRBackend> _backend;
-    XRModule* _previousCurrent;
     XRFrameState _state;
     XRFrameState _previous;
     std::int64_t _pollCount = 0;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/settings/SettingsStore.h"
+#include "flow/GameState.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -109,7 +110,7 @@ TEST(SoundElement, EveryEnabledElementFollowsTheSoundsVolumeInTheSameFrame) {
 
 TEST(Ambience, TheMenuGetsItsClipAndLevelsOneOfTheirsEachFadedInOverThreeSeconds) {
     TestWorld world;
-    world.SpawnWith<GameState>("GameState");
+    GameState& gameState = world.SpawnWith<GameState>("GameState");
     AudioManager& manager = SpawnManager(world);
     AudioSource& source = *manager.audioSource;
 
@@ -117,7 +118,7 @@ TEST(Ambience, TheMenuGetsItsClipAndLevelsOneOfTheirsEachFadedInOverThreeSeconds
     world.StepSeconds(1.1);
     EXPECT_FLOAT_EQ(source.volume, 0.0f);
 
-    GameState::onSceneLoaded.Raise(GameState::State::Menu);
+    gameState.OnSceneLoadedFinish(GameState::State::Menu);
     EXPECT_EQ(source.Clip(), manager.menuAmbient);
     EXPECT_TRUE(source.IsPlaying());
     world.StepSeconds(1.5);
@@ -132,7 +133,7 @@ TEST(Ambience, TheMenuGetsItsClipAndLevelsOneOfTheirsEachFadedInOverThreeSeconds
     EXPECT_TRUE(source.IsPlaying()) << "playback goes on until the next load";
 
     for (const GameState::State state : {GameState::State::Level, GameState::State::Freemode}) {
-        GameState::onSceneLoaded.Raise(state);
+        gameState.OnSceneLoadedFinish(state);
         EXPECT_TRUE(source.Clip() == manager.levelAmbients[0] || source.Clip() == manager.levelAmbients[1]);
         EXPECT_EQ(manager.currentLevelClip, source.Clip());
         EXPECT_TRUE(source.IsPlaying());

@@ -35,7 +35,7 @@ public:
 
 protected:
     void OnCollisionStart(const Collision& collision) override {
-        if (firstContact < 0 && collision.OtherObject().GetComponent<Ball>()) {
+        if (firstContact < 0 && collision.OtherObject() && collision.OtherObject()->GetComponent<Ball>()) {
             firstContact = Engine::Current().Time().gameTime;
         }
     }

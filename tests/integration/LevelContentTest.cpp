@@ -12,6 +12,7 @@
 #include "flow/LevelData.h"
 #include "flow/LevelDataHolder.h"
 #include "flow/LevelManager.h"
+#include "input/InputBridge.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
 
@@ -70,6 +71,28 @@ INSTANTIATE_TEST_SUITE_P(BuildList, LevelContentScenes,
                          [](const ::testing::TestParamInfo<SceneRow>& row) { return std::string(row.param.scene); });
 
 // The boot scene's logo brings up the menu by itself, after six seconds and not before.
+// The rig carries the input bridge, which runs before every reader, so the scene's first frame
+// already reads that frame's controllers.
+TEST(LevelContentTest, TheRigsInputBridgeReadsTheFirstFrameBeforeAnyoneElse) {
+    auto backend = std::make_unique<SimulatedBackend>();
+    SimulatedBackend& simulated = *backend;
+    const std::uint32_t right =
+        simulated.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    simulated.Device(right).Set(XRUsage::Trigger, 1.0f);
+    LevelManager::currentLevel.reset();
+    LevelSession session(std::move(backend));
+    ASSERT_TRUE(session.Load("Level1")) << Errors(session.World().Log());
+    InputBridge* bridge = InputBridge::Instance();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->Owner().Name(), "PlayerRig") << "authored in the rig, not created on demand";
+
+    float triggerSeenByLaterReaders = -1;
+    Subscription reader = InputBridge::OnInputsUpdated.Subscribe([&] { triggerSeenByLaterReaders = bridge->RightTrigger; });
+    session.World().Step();
+    EXPECT_FLOAT_EQ(triggerSeenByLaterReaders, 1.0f);
+    EXPECT_TRUE(bridge->RightTriggerDown) << "the press edge is in the first frame";
+}
+
 TEST(LevelContentTest, BootLetsTheMenuInAfterSixSeconds) {
     LevelSession session(std::make_unique<SimulatedBackend>());
     ASSERT_TRUE(session.Load("Boot"));

@@ -44,7 +44,7 @@ TEST(SpatialClip, PlaysAtThePointAtTheGivenVolumeAndThenFollowsTheSoundsVolume) 
     EXPECT_FLOAT_EQ(source->volume, 0.8f) << "the given volume replaces the sounds volume at the start";
     EXPECT_NE(source->Owner().GetComponent<SoundElement>(), nullptr);
 
-    AudioManager::onSoundsVolumeChange.Raise(0.4f);
+    world.SpawnWith<AudioManager>("AudioManager").SetSoundsVolume(40);
     EXPECT_FLOAT_EQ(source->volume, 0.4f);
 }
 

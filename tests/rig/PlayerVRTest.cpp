@@ -28,6 +28,7 @@ constexpr Vector3 TRACKED_RIGHT{0.25f, 1.2f, 0.35f};
 // system, a fader, a UI camera and smooth locomotion somewhere below the root.
 struct Rig {
     Rig() {
+        gameState = &world.SpawnWith<GameState>("GameState");
         root = &world.Spawn("PlayerRig");
         root->SetActive(false);
         player = &root->AddComponent<PlayerVR>();
@@ -63,6 +64,7 @@ struct Rig {
     }
 
     TestWorld world;
+    GameState* gameState = nullptr;
     SceneObject* root = nullptr;
     PlayerVR* player = nullptr;
     HandTrackingSystem* hands = nullptr;
@@ -135,7 +137,7 @@ TEST_P(SceneLoadReaction, LocomotionOnlyInFreeModeAndTheMenuDimmedWithTheUICamer
     Rig rig;
     rig.locomotion->SetEnabled(!row.smoothLocomotion);
     rig.uiCamera->clearMode = CameraClearMode::SolidColor;
-    GameState::onSceneLoaded.Raise(row.state);
+    rig.gameState->OnSceneLoadedFinish(row.state);
 
     EXPECT_EQ(rig.locomotion->IsEnabled(), row.smoothLocomotion);
     EXPECT_FLOAT_EQ(rig.fader->TargetLevel(), row.fadeTarget);
@@ -153,9 +155,9 @@ TEST(SceneLoadReaction, ADisabledPlayerNoLongerListens) {
     Rig rig;
     rig.player->SetEnabled(false);
     rig.locomotion->SetEnabled(false);
-    GameState::onSceneLoaded.Raise(GameState::State::Freemode);
+    rig.gameState->OnSceneLoadedFinish(GameState::State::Freemode);
     EXPECT_FALSE(rig.locomotion->IsEnabled());
-    GameState::onSceneLoaded.Raise(GameState::State::Menu);
+    rig.gameState->OnSceneLoadedFinish(GameState::State::Menu);
     EXPECT_FLOAT_EQ(rig.fader->TargetLevel(), 1) << "left as covered as it started";
 }
 

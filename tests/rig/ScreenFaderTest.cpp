@@ -21,6 +21,7 @@ constexpr float FRAME = 0.05f;
 // A head camera carrying the fader, as the rig authors it.
 struct Head {
     explicit Head(bool fadeOnSceneLoaded = true) : world(FRAME, FRAME) {
+        gameState = &world.SpawnWith<GameState>("GameState");
         camera = &world.Spawn("Head");
         camera->SetTag(std::string(Tags::MAIN_CAMERA));
         camera->AddComponent<Camera>();
@@ -45,7 +46,10 @@ struct Head {
         fader->fadeObject->SetActive(false);
     }
 
+    void Announce(GameState::State state) { gameState->OnSceneLoadedFinish(state); }
+
     TestWorld world;
+    GameState* gameState = nullptr;
     SceneObject* camera = nullptr;
     ScreenFader* fader = nullptr;
 };
@@ -70,7 +74,7 @@ TEST(ScreenFaderCover, AFaderWhoseObjectAlreadyHoldsACanvasRemovesItsObject) {
     second.AddComponent<ScreenFader>();
     second.SetActive(true);
     head.world.Step();
-    EXPECT_EQ(head.world.GetEngine().Scenes().ActiveScene()->RootObjects().size(), 1u);
+    EXPECT_EQ(head.world.GetEngine().Scenes().ActiveScene()->RootObjects().size(), 2u) << "the game state and the head";
 }
 
 struct FadeRow {
@@ -149,7 +153,7 @@ TEST_P(SceneLoadFade, LevelsAndFreeModeStartCoveredAndClearAfterOneSecond) {
     const LoadRow& row = GetParam();
     Head head(row.fadeOnSceneLoaded);
     head.ClearAtOnce();
-    GameState::onSceneLoaded.Raise(row.state);
+    head.Announce(row.state);
     EXPECT_EQ(head.fader->CurrentLevel(), row.at05 == 0 ? 0 : 1) << "at once";
     head.world.StepSeconds(0.5);
     EXPECT_NEAR(head.fader->CurrentLevel(), row.at05, 1e-5f);
@@ -172,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SceneLoadFade,
 
 TEST(SceneLoadFade, LaterRequestsDoNotStopTheDelayedClearing) {
     Head head;
-    GameState::onSceneLoaded.Raise(GameState::State::Level);
+    head.Announce(GameState::State::Level);
     head.world.StepSeconds(0.5);
     head.fader->SetFadeLevel(0.5f);
     head.world.StepSeconds(0.4);
@@ -185,7 +189,7 @@ TEST(SceneLoadFade, ADisabledFaderNoLongerListens) {
     Head head;
     head.ClearAtOnce();
     head.fader->SetEnabled(false);
-    GameState::onSceneLoaded.Raise(GameState::State::Level);
+    head.Announce(GameState::State::Level);
     EXPECT_EQ(head.fader->CurrentLevel(), 0);
 }
 

@@ -25,7 +25,7 @@ TestWorld::TestWorld(float frameTime, float fixedDeltaTime)
 
 TestWorld::~TestWorld() = default;
 
-SettingsStore& TestWorld::Settings() { return _engine->FindModule<SettingsModule>()->Store(); }
+SettingsStore& TestWorld::Settings() { return Engine::FindModule<SettingsModule>()->Store(); }
 
 SceneObject& TestWorld::Spawn(std::string name, Transform* parent) { return SceneObject::Create(std::move(name), parent); }
 

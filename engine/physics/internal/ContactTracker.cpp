@@ -157,7 +157,7 @@ void ContactTracker::DeliverCollision(const Event& event, bool toA) const {
     const ColliderState& other = toA ? *event.pair.b : *event.pair.a;
     Collision collision;
     collision.collider = other.collider;
-    collision.rigidBody = other.body ? other.body->body : nullptr;
+    collision.rigidBody = other.body ? Ref<RigidBody>(other.body->body) : Ref<RigidBody>();
     collision.relativeVelocity = toA ? event.velocityB - event.velocityA : event.velocityA - event.velocityB;
     collision.contacts.reserve(event.pair.points.size());
     for (const Point& point : event.pair.points) {

@@ -163,13 +163,13 @@ TEST(AudioSourceTest, DestroyedSourceLeavesTheMix) {
     source.Play();
     Ref<AudioSource> handle(source);
     world.Step();
-    ASSERT_EQ(world.GetEngine().FindModule<AudioModule>()->LastVoices().size(), 1u);
+    ASSERT_EQ(Engine::FindModule<AudioModule>()->LastVoices().size(), 1u);
 
     Destroy(source.Owner());
     world.Step();
     EXPECT_FALSE(handle);
     world.Step();
-    EXPECT_TRUE(world.GetEngine().FindModule<AudioModule>()->LastVoices().empty());
+    EXPECT_TRUE(Engine::FindModule<AudioModule>()->LastVoices().empty());
     EXPECT_TRUE(AudioWorld::Current().Sources().empty());
 }
 

@@ -34,7 +34,7 @@ protected:
 TEST_F(SceneLoading, TheBuildListComesFromBuildJsonAndItsFirstSceneBoots) {
     auto installed = ContentModule::Install(world.GetEngine(), folder.Root());
     ASSERT_TRUE(installed) << installed.ErrorMessage();
-    EXPECT_EQ(world.GetEngine().FindModule<ContentModule>(), installed.Value());
+    EXPECT_EQ(Engine::FindModule<ContentModule>(), installed.Value());
     EXPECT_THAT(Scenes().BuildList(), ElementsAre("Start", "Arena", "Broken"));
 
     auto booted = Scenes().LoadNow(Scenes().BuildList().front());

@@ -10,26 +10,35 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// Only an event's owner raises it.
+template <class... Args>
+struct Publisher {
+    Event<Publisher, Args...> event;
+    void Raise(const Args&... args) { event.Raise(args...); }
+};
+
 TEST(EventTest, RaisesInSubscriptionOrderUntilReset) {
-    Event<int> event;
+    Publisher<int> publisher;
+    auto& event = publisher.event;
     std::vector<std::string> calls;
     Subscription first = event.Subscribe([&](int v) { calls.push_back("first " + std::to_string(v)); });
     Subscription second = event.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
-    event.Raise(1);
+    publisher.Raise(1);
     first.Reset();
-    event.Raise(2);
+    publisher.Raise(2);
     EXPECT_THAT(calls, ElementsAre("first 1", "second 1", "second 2"));
     EXPECT_EQ(event.SubscriberCount(), 1);
 }
 
 TEST(EventTest, SubscriptionEndsWithItsScope) {
-    Event<> event;
+    Publisher<> publisher;
+    auto& event = publisher.event;
     int calls = 0;
     {
         Subscription scoped = event.Subscribe([&] { ++calls; });
-        event.Raise();
+        publisher.Raise();
     }
-    event.Raise();
+    publisher.Raise();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(event.HasSubscribers());
 }
@@ -37,7 +46,8 @@ TEST(EventTest, SubscriptionEndsWithItsScope) {
 TEST(EventTest, ASubscriptionMayOutliveItsEvent) {
     Subscription survivor;
     {
-        Event<> event;
+        Publisher<> publisher;
+    auto& event = publisher.event;
         survivor = event.Subscribe([] {});
         EXPECT_TRUE(survivor.IsSubscribed());
     }
@@ -46,7 +56,8 @@ TEST(EventTest, ASubscriptionMayOutliveItsEvent) {
 }
 
 TEST(EventTest, HandlersMaySubscribeAndUnsubscribeWhileRaised) {
-    Event<> event;
+    Publisher<> publisher;
+    auto& event = publisher.event;
     std::vector<std::string> calls;
     Subscription a, b, c, added;
     a = event.Subscribe([&] {
@@ -59,20 +70,21 @@ TEST(EventTest, HandlersMaySubscribeAndUnsubscribeWhileRaised) {
         calls.push_back("c");
         c.Reset();  // removes itself
     });
-    event.Raise();
-    event.Raise();
+    publisher.Raise();
+    publisher.Raise();
     EXPECT_THAT(calls, ElementsAre("a", "c", "a", "added"));
 }
 
 TEST(EventTest, ARaiseInsideARaiseCallsEveryoneAgain) {
-    Event<int> event;
+    Publisher<int> publisher;
+    auto& event = publisher.event;
     std::vector<int> depths;
     Subscription s = event.Subscribe([&](int depth) {
         depths.push_back(depth);
-        if (depth == 0) event.Raise(1);
+        if (depth == 0) publisher.Raise(1);
     });
     Subscription t = event.Subscribe([&](int depth) { depths.push_back(depth + 10); });
-    event.Raise(0);
+    publisher.Raise(0);
     EXPECT_THAT(depths, ElementsAre(0, 1, 11, 10));
 }
 
@@ -106,6 +118,20 @@ TEST(EventListTest, BoundListenersRunBeforeCodeListenersAndSkipDestroyedTargets)
     EXPECT_EQ(alive.calls, 6);
     EXPECT_EQ(list.CodeListenerCount(), 0);
     EXPECT_EQ(list.BoundListeners().size(), 2u);
+}
+
+TEST(EventListTest, ACodeListenerCanBeRemovedAlone) {
+    EventList<float> list;
+    std::vector<std::string> calls;
+    const auto kept = list.AddListener([&](float) { calls.push_back("kept"); });
+    const auto removed = list.AddListener([&](float) { calls.push_back("removed"); });
+    list.Invoke(1);
+    list.RemoveListener(removed);
+    list.RemoveListener(removed);
+    list.Invoke(1);
+    EXPECT_THAT(calls, ElementsAre("kept", "removed", "kept"));
+    EXPECT_EQ(list.CodeListenerCount(), 1);
+    (void)kept;
 }
 
 TEST(EventListTest, ACopyKeepsBoundListenersOnly) {

@@ -73,11 +73,12 @@ TEST_F(LifecycleTest, AComponentAddedDuringAFrameGetsFirstActiveBeforeItsFirstFr
     spawner.OnHook("EveryFrame", [&] { Recorder(world.Spawn(), "late"); });
     TakeJournal();
     world.Step();
+    // The running order has begun without it; the after-every-frame pass has not.
     EXPECT_THAT(TakeJournal(), ElementsAre("host.PhysicsStep", "host.EveryFrame", "late.Created", "late.Enabled",
-                                           "host.AfterEveryFrame"));
+                                           "host.AfterEveryFrame", "late.FirstActive", "late.AfterEveryFrame"));
     world.Step();
-    EXPECT_THAT(TakeJournal(), ElementsAre("late.FirstActive", "host.PhysicsStep", "late.PhysicsStep", "host.EveryFrame",
-                                           "late.EveryFrame", "host.AfterEveryFrame", "late.AfterEveryFrame"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("host.PhysicsStep", "late.PhysicsStep", "host.EveryFrame", "late.EveryFrame",
+                                           "host.AfterEveryFrame", "late.AfterEveryFrame"));
 }
 
 TEST_F(LifecycleTest, DestroyIsCarriedOutAtTheEndOfTheFrame) {

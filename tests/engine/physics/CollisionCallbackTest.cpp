@@ -71,6 +71,25 @@ TEST(CollisionCallbackTest, ContactsCarryPointsAndNormalsSeenFromEachSide) {
     EXPECT_TRUE(Vector3::Approximately(floorJournal.lastCollision.contacts.front().normal, Vector3::Down(), 1e-3f));
 }
 
+TEST(CollisionCallbackTest, AKeptCollisionReadsEmptyOnceTheOtherSideIsDestroyed) {
+    PhysicsWorld world;
+    std::vector<std::string> journal;
+    BoxCollider& floor = world.Floor(0);
+    RigidBody& ball = world.Ball("Ball", {0, 0.2f, 0});
+    auto& ballJournal = ball.Owner().AddComponent<ContactJournal>(journal, "Ball");
+    Collision kept;
+    ballJournal.OnHook("CollisionStart", [&](const std::string&) { kept = ballJournal.lastCollision; });
+    world.StepSeconds(0.5);
+    ASSERT_EQ(kept.OtherObject(), &floor.Owner());
+
+    DestroyImmediate(floor.Owner());
+    EXPECT_EQ(kept.collider.Get(), nullptr);
+    EXPECT_EQ(kept.OtherObject(), nullptr);
+    ASSERT_FALSE(kept.contacts.empty());
+    EXPECT_EQ(kept.contacts.front().otherCollider.Get(), nullptr);
+    EXPECT_EQ(kept.contacts.front().thisCollider.Get(), ball.GetComponent<SphereCollider>());
+}
+
 TEST(CollisionCallbackTest, ATouchingPairContinuesEveryStepAndEndsWhenParted) {
     PhysicsWorld world;
     std::vector<std::string> journal;

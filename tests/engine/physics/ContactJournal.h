@@ -36,8 +36,9 @@ protected:
 private:
     void Collided(const std::string& hook, const Collision& collision) {
         lastCollision = collision;
-        otherLayer = collision.OtherObject().Layer();
-        Note(hook, collision.OtherObject().Name());
+        SceneObject* other = collision.OtherObject();
+        otherLayer = other ? other->Layer() : -1;
+        Note(hook, other ? other->Name() : "(gone)");
     }
     void Triggered(const std::string& hook, Collider& other) {
         lastTriggerOther = &other;

@@ -35,7 +35,7 @@ protected:
     TestWorld& world = services.World();
 };
 
-TEST_F(ServicesModuleTest, IsFoundOnTheRunningEngine) { EXPECT_EQ(ServicesModule::Find(), &module); }
+TEST_F(ServicesModuleTest, IsFoundOnTheRunningEngine) { EXPECT_EQ(Engine::FindModule<ServicesModule>(), &module); }
 
 TEST_F(ServicesModuleTest, AnswersNeverArriveInsideTheCall) {
     Received<ServicesDone> initialized;
