@@ -14,9 +14,11 @@ fi
 demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-# Frame 1399: the fingertip on START with the bridge drawn; frame 1990: the result panel after its count-up.
+# Frame 640: the menu, the world dimmed to 0.97 under its panel; frame 1399: the fingertip on START with
+# the bridge drawn; frame 1990: the result panel after its count-up.
 "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
-  --screenshot-at "1399=$demo/drawing.png" --screenshot-at "1990=$demo/result.png"
+  --screenshot-at "640=$demo/menu-dimmed.png" --screenshot-at "1399=$demo/drawing.png" \
+  --screenshot-at "1990=$demo/result.png"
 # Then a walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half
 # covered while the player jumps, frame 287 the arc over the area where landing is refused.
 exec "$game" --headless --data-dir "$demo/freemode-data" --scene Freemode --replay "$root/content/replays/Freemode.input" \
