@@ -1,5 +1,6 @@
 #include "platform/LeaderboardData.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextLabel.h"
 #include "engine/services/ServicesModule.h"
@@ -8,11 +9,18 @@ namespace ballpoint {
 
 namespace {
 
-void Show(const Ref<TextLabel>& label, std::string text) {
-    if (TextLabel* shown = label.Get()) shown->SetText(std::move(text));
+const ComponentRegistration<LeaderboardData> REGISTRATION("LeaderboardData");
+
+void Show(const std::vector<Ref<TextLabel>>& labels, std::size_t row, std::string text) {
+    if (row >= labels.size()) return;
+    if (TextLabel* shown = labels[row].Get()) shown->SetText(std::move(text));
 }
 
 }  // namespace
+
+void LeaderboardData::Describe(Describer<LeaderboardData>& describer) {
+    describer.Field("names", &LeaderboardData::names).Field("scores", &LeaderboardData::scores);
+}
 
 void LeaderboardData::SetLeaderboards(const std::string& leaderboardName) {
     ServicesModule* services = Engine::FindModule<ServicesModule>();
@@ -29,14 +37,14 @@ void LeaderboardData::SetUI(const ServicesAnswer<LeaderboardPage>& result) {
     if (!result.IsError()) {
         for (const LeaderboardEntry& entry : result.Value().entries) {
             if (filled == ROW_COUNT) break;
-            Show(names[filled], entry.user.displayName);
-            Show(scores[filled], std::to_string(entry.score));
+            Show(names, filled, entry.user.displayName);
+            Show(scores, filled, std::to_string(entry.score));
             ++filled;
         }
     }
     for (; filled < ROW_COUNT; ++filled) {
-        Show(names[filled], "");
-        Show(scores[filled], "");
+        Show(names, filled, "");
+        Show(scores, filled, "");
     }
 }
 

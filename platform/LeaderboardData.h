@@ -1,8 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/services/LeaderboardPage.h"
@@ -19,9 +20,11 @@ class LeaderboardData final : public Component {
 public:
     static constexpr int ROW_COUNT = 10;
 
-    // Editor-set, one pair per row.
-    std::array<Ref<TextLabel>, ROW_COUNT> names;
-    std::array<Ref<TextLabel>, ROW_COUNT> scores;
+    // Editor-set, one pair per row, ROW_COUNT of each; rows beyond what is authored are skipped.
+    std::vector<Ref<TextLabel>> names;
+    std::vector<Ref<TextLabel>> scores;
+
+    static void Describe(Describer<LeaderboardData>& describer);
 
     // Asks for the first ten entries of the leaderboard from the top, everybody's; the answer
     // goes to SetUI. Without services nothing is asked and the rows stay as they are.

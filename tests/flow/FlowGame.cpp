@@ -19,7 +19,7 @@
 #include "flow/LevelDataHolder.h"
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
-#include "flow/MenuUI.h"
+#include "ui/MenuUI.h"
 #include "interaction/JoystickControl.h"
 #include "interaction/Slider.h"
 #include "platform/OculusAchievements.h"

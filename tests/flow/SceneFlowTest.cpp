@@ -6,7 +6,7 @@
 #include "flow/LevelData.h"
 #include "flow/LevelDataHolder.h"
 #include "flow/LevelManager.h"
-#include "flow/MenuUI.h"
+#include "ui/MenuUI.h"
 #include "rig/ScreenFader.h"
 #include "ui/HoverButton.h"
 #include "tests/flow/FlowGame.h"

@@ -1,7 +1,5 @@
 #include "tests/integration/Level1Script.h"
 
-#include "engine/math/Quaternion.h"
-
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRUsage.h"
 
@@ -21,7 +19,7 @@ const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 }  // namespace
 
-Level1Script::Level1Script(Start start) : _tip(REST) {
+Level1Script::Level1Script(Start start) : _path(REST) {
     if (start == Start::AtBoot) {
         Hold(BOOT_WAIT, 0);
         MoveTo(MENU_LEVEL_BUTTON - Vector3{0, 0, 0.1f}, 40, 0);
@@ -59,33 +57,13 @@ Level1Script::Level1Script(Start start) : _tip(REST) {
     Hold(2 * SECOND, 0);
 }
 
-void Level1Script::MoveTo(Vector3 tip, int frames, float trigger) {
-    const Vector3 from = _tip;
-    for (int i = 1; i <= frames; ++i) {
-        _frames.push_back({Vector3::Lerp(from, tip, static_cast<float>(i) / static_cast<float>(frames)), trigger, {}});
-    }
-    _tip = tip;
-}
-
-void Level1Script::Hold(int frames, float trigger, Vector2 stick) {
-    for (int i = 0; i < frames; ++i) _frames.push_back({_tip, trigger, stick});
-}
-
 void Level1Script::Apply(SimulatedBackend& backend, int frame) {
-    if (frame == 0) {
-        const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
-        backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
-        // Looking down at the course, with the result panel still in view.
-        backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
-        const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
-        backend.Device(left).Set(XRUsage::DevicePosition, LEFT_HAND_AWAY);
-        _right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
-    }
-    const Frame& step = _frames[static_cast<std::size_t>(frame < FrameCount() ? frame : FrameCount() - 1)];
+    if (frame == 0) _right = ConnectScriptedDevices(backend, LEFT_HAND_AWAY);
+    const auto& step = _path[frame];
     XRDeviceState& right = backend.Device(_right);
-    right.Set(XRUsage::DevicePosition, step.tip - Vector3{0, 0, TIP_OFFSET_Z});
-    right.Set(XRUsage::Trigger, step.trigger);
-    right.Set(XRUsage::Primary2DAxis, step.stick);
+    right.Set(XRUsage::DevicePosition, step.at - Vector3{0, 0, TIP_OFFSET_Z});
+    right.Set(XRUsage::Trigger, step.input.trigger);
+    right.Set(XRUsage::Primary2DAxis, step.input.stick);
 }
 
 }  // namespace ballpoint

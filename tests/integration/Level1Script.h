@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -25,7 +26,7 @@ public:
     enum class Start { InLevel1, AtBoot };
     explicit Level1Script(Start start = Start::InLevel1);
 
-    int FrameCount() const { return static_cast<int>(_frames.size()); }
+    int FrameCount() const { return _path.Count(); }
     // Sets the backend's state for that frame; frame 0 also connects the headset and controllers.
     void Apply(SimulatedBackend& backend, int frame);
 
@@ -36,16 +37,15 @@ public:
     int CountedFrame() const { return _counted; }
 
 private:
-    struct Frame {
-        Vector3 tip;
+    struct Input {
         float trigger;
         Vector2 stick;
     };
-    void MoveTo(Vector3 tip, int frames, float trigger);
-    void Hold(int frames, float trigger, Vector2 stick = {});
+    void MoveTo(Vector3 tip, int frames, float trigger) { _path.MoveTo(tip, frames, {trigger, {}}); }
+    void Hold(int frames, float trigger, Vector2 stick = {}) { _path.Hold(frames, {trigger, stick}); }
 
-    std::vector<Frame> _frames;
-    Vector3 _tip;
+    // Of the fingertip.
+    HandPath<Input> _path;
     int _startPress = 0;
     int _nextPress = 0;
     int _counted = 0;

@@ -14,6 +14,8 @@ namespace ballpoint {
 inline LeaderboardData& SpawnBoard(const std::string& initialText = "-") {
     SceneObject& object = SceneObject::Create("Leaderboard");
     auto& board = object.AddComponent<LeaderboardData>();
+    board.names.resize(LeaderboardData::ROW_COUNT);
+    board.scores.resize(LeaderboardData::ROW_COUNT);
     for (int row = 0; row < LeaderboardData::ROW_COUNT; ++row) {
         auto& name = SceneObject::Create("Name" + std::to_string(row), &object.GetTransform()).AddComponent<TextLabel>();
         auto& score = SceneObject::Create("Score" + std::to_string(row), &object.GetTransform()).AddComponent<TextLabel>();

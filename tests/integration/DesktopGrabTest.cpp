@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneQuery.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/DesktopInputState.h"
+#include "interaction/Grabbable.h"
+#include "interaction/Grabber.h"
+#include "tests/integration/LevelSession.h"
+
+namespace ballpoint {
+namespace {
+
+// Free mode played with keyboard and mouse: the right mouse button closes the active (right) hand
+// on what it touches, moving the mouse carries it, a flick and a release throw it.
+TEST(DesktopGrabTest, TheGripButtonGrabsTheMouseCarriesAndAFlickThrows) {
+    auto backend = std::make_unique<DesktopEmulatorBackend>();
+    DesktopEmulatorBackend& emulator = *backend;
+    LevelSession session(std::move(backend));
+    ASSERT_TRUE(session.Load("Freemode"));
+    TestWorld& world = session.World();
+    DesktopInputState input;
+    emulator.SetInput(input);
+    world.Step(3);
+
+    Grabber* hand = nullptr;
+    for (Grabber* grabber : FindAll<Grabber>()) {
+        if (grabber->HandSide == ControllerHand::Right) hand = grabber;
+    }
+    ASSERT_NE(hand, nullptr);
+    // A crate floating where the hand is, as a person would put the hand on one.
+    SceneObject& crateObject = SceneObject::Create("Crate");
+    crateObject.SetActive(false);
+    crateObject.GetTransform().SetPosition(hand->GetTransform().Position());
+    crateObject.AddComponent<BoxCollider>().SetSize({0.05f, 0.05f, 0.05f});
+    crateObject.AddComponent<RigidBody>().SetUseGravity(false);
+    Grabbable& crate = crateObject.AddComponent<Grabbable>();
+    crateObject.SetActive(true);
+    world.Step(2);
+
+    input.SetHeld(DesktopMouseButton::Right, true);
+    emulator.SetInput(input);
+    world.Step(2);
+    ASSERT_TRUE(crate.BeingHeld) << "the grip grabs what the hand touches";
+    EXPECT_EQ(hand->HeldGrabbable.Get(), &crate);
+
+    // Half way to the window's right edge.
+    const Vector3 before = crate.GetTransform().Position();
+    for (int i = 1; i <= 20; ++i) {
+        input.mouse = {0.5f * static_cast<float>(i) / 20.0f, 0};
+        emulator.SetInput(input);
+        world.Step();
+    }
+    world.Step(36);
+    const Vector3 carried = crate.GetTransform().Position() - before;
+    EXPECT_GT(carried.x, 0.15f) << "the mouse carried it to the right";
+    EXPECT_LT(Vector3::Distance(crate.GetTransform().Position(), hand->GetTransform().Position()), 0.01f);
+
+    // A flick to the left and the button let go while the hand still moves.
+    for (int i = 1; i <= 6; ++i) {
+        input.mouse = {0.5f - 0.1f * static_cast<float>(i), 0};
+        if (i == 6) input.SetHeld(DesktopMouseButton::Right, false);
+        emulator.SetInput(input);
+        world.Step();
+    }
+    EXPECT_FALSE(crate.BeingHeld);
+    EXPECT_LT(crate.GetComponent<RigidBody>()->Velocity().x, -2.0f) << "thrown the way the hand went";
+}
+
+}  // namespace
+}  // namespace ballpoint

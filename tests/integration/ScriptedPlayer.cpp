@@ -1,0 +1,19 @@
+#include "tests/integration/ScriptedPlayer.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/xr/SimulatedBackend.h"
+#include "engine/xr/XRUsage.h"
+
+namespace ballpoint {
+
+std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt) {
+    const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
+    backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
+    // Looking down at the course, with the result panel still in view.
+    backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
+    const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
+    backend.Device(left).Set(XRUsage::DevicePosition, leftAt);
+    return backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+}
+
+}  // namespace ballpoint
