@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "input/InputBridge.h"
+#include "interaction/Grabbable.h"
 #include "rig/ScreenFader.h"
 
 namespace ballpoint {
@@ -51,7 +52,8 @@ void HeadCollisionFade::OnTriggerEnter(Collider& other) { ContactBegins(other); 
 void HeadCollisionFade::OnTriggerExit(Collider& other) { ContactEnds(other); }
 
 void HeadCollisionFade::ContactBegins(Collider& other) {
-    if (other.GetComponent<Joint>()) {
+    const Grabbable* grabbable = other.GetComponent<Grabbable>();
+    if ((IgnoreHeldGrabbables && grabbable && grabbable->BeingHeld) || other.GetComponent<Joint>()) {
         if (const Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(other, *own);
         return;
     }

@@ -13,8 +13,8 @@ class ScreenFader;
 // On the head's collider: covers the view gradually while the head is pushed into scenery. Beyond
 // FadeOutDistance from DistanceTransform, a contact lifts the level at once to MinFade and then by
 // FadeSpeed per second up to MaxFade; without contact it falls by FadeSpeed per second to 0. A
-// collider on an object with a joint never counts, and stops colliding with the head for good; nor
-// does the player's own capsule.
+// held grabbable (with IgnoreHeldGrabbables) or a collider on an object with a joint never counts,
+// and stops colliding with the head for good; nor does the player's own capsule.
 //
 // A head that follows the headset is kinematic, and kinematic bodies hear no contacts with static
 // scenery: its collider is then a trigger, whose entries and exits count as contacts here.

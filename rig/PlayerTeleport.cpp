@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "input/InputBridge.h"
+#include "interaction/Grabbable.h"
 #include "rig/InvalidTeleportArea.h"
 #include "rig/ScreenFader.h"
 #include "rig/TeleportDestination.h"
@@ -197,7 +198,8 @@ void PlayerTeleport::calculateParabola() {
     validTeleport = hitSomething;
     if (hitSomething && !DestinationObject) {
         const SceneObject& surface = _hitObject->Owner();
-        if (_hitAngle > MaxSlope || surface.GetComponent<InvalidTeleportArea>() || !teleportClear()) {
+        if (_hitAngle > MaxSlope || surface.GetComponent<Grabbable>() || surface.GetComponent<InvalidTeleportArea>() ||
+            !teleportClear()) {
             validTeleport = false;
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/CanvasGroup.h"
+#include "interaction/Grabbable.h"
 #include "rig/HeadCollisionFade.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
@@ -94,6 +95,27 @@ TEST(HeadCollisionFadeTest, ObjectsWithAJointNeverCountAndStopCollidingWithTheHe
     ExpectLevels(rig.Levels(2), {0, 0});
     EXPECT_EQ(rig.fade->cols, 0);
     EXPECT_TRUE(Physics::GetIgnoreCollision(door, *rig.head->Owner().GetComponent<SphereCollider>()));
+}
+
+TEST(HeadCollisionFadeTest, AHeldGrabbableNeverFadesAndStopsCollidingWithTheHead) {
+    HeadRig rig;
+    rig.PutReference(0.2f);
+    BoxCollider& held = rig.BeamAtTheHead();
+    held.Owner().SetActive(false);
+    held.Owner().AddComponent<RigidBody>().SetKinematic(true);
+    held.Owner().AddComponent<Grabbable>().BeingHeld = true;
+    held.Owner().SetActive(true);
+    ExpectLevels(rig.Levels(2), {0, 0});
+    EXPECT_EQ(rig.fade->cols, 0);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(held, *rig.head->Owner().GetComponent<SphereCollider>()));
+}
+
+TEST(HeadCollisionFadeTest, AGrabbableLyingAboutCounts) {
+    HeadRig rig;
+    rig.PutReference(0.2f);
+    BoxCollider& lying = rig.BeamAtTheHead();
+    lying.Owner().AddComponent<Grabbable>();
+    EXPECT_EQ(rig.Levels(1), (std::vector<float>{0.5f}));
 }
 
 TEST(HeadCollisionFadeTest, ThePlayersOwnCapsuleNeverCounts) {

@@ -10,6 +10,8 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/physics/RigidBody.h"
+#include "interaction/Grabbable.h"
 #include "rig/InvalidTeleportArea.h"
 #include "rig/PlayerGravity.h"
 #include "rig/PlayerTeleport.h"
@@ -46,7 +48,7 @@ struct TeleportRig : RigWorld {
     }
 };
 
-enum class Surface { Floor, Slope50, Slope70, DrawingLayer, InvalidArea, NamedSpotOnSteepDrawing, LowCeiling, Blocked, Nothing };
+enum class Surface { Floor, Slope50, Slope70, DrawingLayer, InvalidArea, Grabbable, NamedSpotOnSteepDrawing, LowCeiling, Blocked, Nothing };
 
 struct ValidityRow {
     const char* name;
@@ -73,6 +75,12 @@ TEST_P(TeleportValidity, LandsOnlyOnWalkableAllowedGroundWithRoomOrOnANamedSpot)
         case Surface::InvalidArea:
             rig.Box("Lava", {HAND_X, 0.05f, LANDING_Z}, {2, 0.1f, 2}).Owner().AddComponent<InvalidTeleportArea>();
             break;
+        case Surface::Grabbable: {
+            BoxCollider& crate = rig.Box("Crate", {HAND_X, 0.05f, LANDING_Z}, {2, 0.1f, 2});
+            crate.Owner().AddComponent<RigidBody>().SetKinematic(true);
+            crate.Owner().AddComponent<ballpoint::Grabbable>();
+            break;
+        }
         case Surface::NamedSpotOnSteepDrawing: {
             BoxCollider& box = rig.Box("Spot", steepPlate, {2, 0.05f, 2}, {-70, 0, 0}, Layers::DRAWING);
             TeleportDestination& named = box.Owner().AddComponent<TeleportDestination>();
@@ -111,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidityRow{"SlopeSteeperThanSixty", Surface::Slope70, false},
                       ValidityRow{"LayerNotAllowed", Surface::DrawingLayer, false},
                       ValidityRow{"InvalidTeleportArea", Surface::InvalidArea, false},
+                      ValidityRow{"AGrabbableObject", Surface::Grabbable, false},
                       ValidityRow{"NamedSpotWhateverItsSlopeAndLayer", Surface::NamedSpotOnSteepDrawing, true},
                       ValidityRow{"NoRoomForTheHead", Surface::LowCeiling, false},
                       ValidityRow{"NoRoomForTheCapsule", Surface::Blocked, false},
