@@ -171,7 +171,8 @@ void PlayerTeleport::calculateParabola() {
         const float dt = speed == 0 ? 0 : SegmentScale / speed;
         velocity = velocity + gravity * dt;
         const Vector3 previous = points[i - 1];
-        if (!Physics::Raycast(previous, velocity, hit, SegmentScale, CollisionLayers)) {
+        // A trigger is no surface: landing on one would drop the player through it.
+        if (!Physics::Raycast(previous, velocity, hit, SegmentScale, CollisionLayers, QueryTriggers::Ignore)) {
             points[i] = previous + velocity * dt;
             continue;
         }

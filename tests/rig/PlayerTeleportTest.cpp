@@ -48,7 +48,7 @@ struct TeleportRig : RigWorld {
     }
 };
 
-enum class Surface { Floor, Slope50, Slope70, DrawingLayer, InvalidArea, Grabbable, NamedSpotOnSteepDrawing, LowCeiling, Blocked, Nothing };
+enum class Surface { Floor, Slope50, Slope70, DrawingLayer, InvalidArea, Grabbable, TriggerAboveTheFloor, NamedSpotOnSteepDrawing, LowCeiling, Blocked, Nothing };
 
 struct ValidityRow {
     const char* name;
@@ -75,6 +75,9 @@ TEST_P(TeleportValidity, LandsOnlyOnWalkableAllowedGroundWithRoomOrOnANamedSpot)
         case Surface::InvalidArea:
             rig.Box("Lava", {HAND_X, 0.05f, LANDING_Z}, {2, 0.1f, 2}).Owner().AddComponent<InvalidTeleportArea>();
             break;
+        case Surface::TriggerAboveTheFloor:
+            rig.Box("Volume", {HAND_X, 0.5f, LANDING_Z}, {3, 0.2f, 3}).SetTrigger(true);
+            break;
         case Surface::Grabbable: {
             BoxCollider& crate = rig.Box("Crate", {HAND_X, 0.05f, LANDING_Z}, {2, 0.1f, 2});
             crate.Owner().AddComponent<RigidBody>().SetKinematic(true);
@@ -99,6 +102,9 @@ TEST_P(TeleportValidity, LandsOnlyOnWalkableAllowedGroundWithRoomOrOnANamedSpot)
     EXPECT_EQ(rig.teleport->validTeleport, row.valid);
     EXPECT_EQ(rig.marker->ActiveSelf(), row.valid) << "the marker shows only over a valid landing";
     EXPECT_TRUE(rig.line->IsEnabled());
+    if (row.surface == Surface::TriggerAboveTheFloor) {
+        EXPECT_NEAR(rig.marker->GetTransform().Position().y, 0, 1e-3f) << "the path went through to the floor";
+    }
     rig.Release();
     const Vector3 moved = rig.Body() - start;
     if (!row.valid) {
@@ -120,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidityRow{"LayerNotAllowed", Surface::DrawingLayer, false},
                       ValidityRow{"InvalidTeleportArea", Surface::InvalidArea, false},
                       ValidityRow{"AGrabbableObject", Surface::Grabbable, false},
+                      ValidityRow{"ATriggerIsNoSurface", Surface::TriggerAboveTheFloor, true},
                       ValidityRow{"NamedSpotWhateverItsSlopeAndLayer", Surface::NamedSpotOnSteepDrawing, true},
                       ValidityRow{"NoRoomForTheHead", Surface::LowCeiling, false},
                       ValidityRow{"NoRoomForTheCapsule", Surface::Blocked, false},
