@@ -7,13 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
-#include "engine/xr/InputRecorder.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/XRModule.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
 #include "tests/integration/FreemodeGrabScript.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 
 namespace ballpoint {
 namespace {
@@ -23,19 +22,8 @@ std::filesystem::path FreemodeReplay() { return LevelSession::ContentDir() / "re
 // Regenerates content/replays/FreemodeGrab.input from the script (BALLPOINT_WRITE_REPLAY=1).
 TEST(FreemodeGrabReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    auto recorder = InputRecorder::Create(FreemodeReplay());
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
-    ASSERT_TRUE(session.Load("Freemode"));
     FreemodeGrabScript script;
-    for (int frame = 0; frame < script.FrameCount(); ++frame) {
-        script.Apply(sim, frame);
-        session.World().Step();
-    }
-    ASSERT_TRUE(session.Xr().StopRecording());
+    RecordScript(FreemodeReplay(), "Freemode", script);
 }
 
 Grabber* RightGrabber() {

@@ -8,10 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/settings/Settings.h"
-#include "engine/xr/InputRecorder.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/SimulatedBackend.h"
-#include "engine/xr/XRModule.h"
 #include "flow/LevelManager.h"
 #include "rig/LocomotionManager.h"
 #include "rig/PlayerRotation.h"
@@ -22,6 +19,7 @@
 #include "rig/ZarvPlayerController.h"
 #include "tests/integration/FreemodeScript.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 
 namespace ballpoint {
 namespace {
@@ -34,19 +32,8 @@ std::filesystem::path FreemodeReplay() { return LevelSession::ContentDir() / "re
 TEST(FreemodeReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    auto recorder = InputRecorder::Create(FreemodeReplay());
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
-    ASSERT_TRUE(session.Load("Freemode"));
     FreemodeScript script;
-    for (int frame = 0; frame < script.FrameCount(); ++frame) {
-        script.Apply(sim, frame);
-        session.World().Step();
-    }
-    ASSERT_TRUE(session.Xr().StopRecording());
+    RecordScript(FreemodeReplay(), "Freemode", script);
 }
 
 // Where the player stands and faces at one moment of the walk.
