@@ -46,6 +46,7 @@ void PlayerTeleport::Describe(Describer<PlayerTeleport>& describer) {
     describer.Field("TeleportLine", &PlayerTeleport::TeleportLine)
         .Field("ValidTeleport", &PlayerTeleport::ValidTeleport)
         .Field("InvalidTeleport", &PlayerTeleport::InvalidTeleport)
+        .Field("HandSide", &PlayerTeleport::HandSide)
         .Field("TeleportBeginTransform", &PlayerTeleport::TeleportBeginTransform)
         .Field("TeleportBeginTransformAlt", &PlayerTeleport::TeleportBeginTransformAlt)
         .Field("TeleportDestination", &PlayerTeleport::TeleportDestination)
