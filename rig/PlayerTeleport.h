@@ -24,7 +24,7 @@ class ZarvPlayerController;
 
 // The rig's parabolic teleport. While the teleport input of HandSide is held, every physics step
 // throws a point from that hand's begin transform, bends it down with gravity, and marks where it
-// meets the world; every frame the path is drawn, in the valid colour until the landing has been
+// meets the world (passing through triggers); every frame the path is drawn, in the valid colour until the landing has been
 // invalid for three steps in a row. Valid landings: ground no steeper than MaxSlope, on ValidLayers,
 // with room for the capsule, and not a grabbable or an InvalidTeleportArea; or any named
 // TeleportDestination. The stick turns the marker to choose the facing after landing. Releasing
@@ -89,7 +89,9 @@ public:
     // The release step: teleports over a valid landing, else hides the line and marker.
     void TryOrHideTeleport();
 
-    // Moves and turns the player there after TeleportDelay (the view covered around the move).
+    // Moves the capsule there (its floor 1 m below `destination`) and turns it to the heading of
+    // `rotation`, after TeleportDelay, with the view covered around the move; raises OnBeforeTeleport
+    // and OnAfterTeleport (OnBeforeTeleportFade belongs to letting go of an aim).
     void TeleportPlayer(Vector3 destination, Quaternion rotation);
     void TeleportPlayerToTransform(const Transform& destination);
 
