@@ -24,8 +24,8 @@ class ZarvPlayerController;
 
 // The rig's parabolic teleport. While the teleport input of HandSide is held, every physics step
 // throws a point from that hand's begin transform, bends it down with gravity, and marks where it
-// meets the world (passing through triggers); every frame the path is drawn, in the valid colour until the landing has been
-// invalid for three steps in a row. Valid landings: ground no steeper than MaxSlope, on ValidLayers,
+// meets the world (passing through triggers); every frame the path is drawn, in the valid colour
+// until the landing has been invalid for three steps in a row. Valid landings: ground no steeper than MaxSlope, on ValidLayers,
 // with room for the capsule, and not a grabbable or an InvalidTeleportArea; or any named
 // TeleportDestination. The stick turns the marker to choose the facing after landing. Releasing
 // over a valid landing covers the view, moves and turns the capsule TeleportDelay later, and
