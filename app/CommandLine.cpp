@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
 namespace ballpoint {
 
 namespace {
@@ -78,12 +81,22 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             if (!(seconds.Value() > 0) || !std::isfinite(seconds.Value())) {
                 return Error{"--fixed-dt expects a positive number of seconds"};
             }
+            // A frame longer than the engine lets one frame last would be cut short anyway.
+            if (seconds.Value() < Clock::MINIMUM_FRAME_TIME || seconds.Value() > EngineSettings{}.maximumDeltaTime) {
+                return Error{"--fixed-dt expects seconds from 0.0001 up to 1/3, got '" + text.Value() + "'"};
+            }
             options.fixedDeltaTime = seconds.Value();
         } else {
             return Error{"unknown option '" + argument + "' (try --help)"};
         }
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
+    for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
+        if (options.frames && shot.frame > *options.frames) {
+            return Error{"--screenshot-at " + std::to_string(shot.frame) + " is past the last frame (--frames " +
+                         std::to_string(*options.frames) + ")"};
+        }
+    }
     return options;
 }
 
@@ -98,7 +111,7 @@ std::string UsageText() {
            "  --frames N         run N frames, then quit (0 quits at once)\n"
            "  --data-dir DIR     keep settings and saved data in DIR\n"
            "                     (default $XDG_DATA_HOME/ballpoint, else ~/.local/share/ballpoint)\n"
-           "  --fixed-dt S       simulate every frame as S seconds long (deterministic runs)\n"
+           "  --fixed-dt S       simulate every frame as S seconds long, 0.0001 up to 1/3 (deterministic runs)\n"
            "  --content-dir DIR  read scenes and data from DIR (default: the content folder of the build)\n"
            "  --services-failure none|unreachable|slow|fail\n"
            "                     make the built-in platform services fail that way\n"

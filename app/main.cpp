@@ -1,7 +1,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <thread>
 
@@ -30,19 +32,42 @@ std::atomic<bool> _interrupted{false};
 
 void OnInterrupt(int) { _interrupted = true; }
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "ballpoint: %s\n", message.c_str());
-    return 1;
+// The status of a run that stopped on something it could not handle (sysexits' "internal error").
+constexpr int INTERNAL_ERROR_STATUS = 70;
+
+// Every message names outside things (files, keys); escaped, none can forge a line of its own.
+int Fail(const std::string& message, int status = 1) {
+    std::fprintf(stderr, "ballpoint: %s\n", EscapeControlCharacters(message).c_str());
+    return status;
 }
 
-}  // namespace
+std::filesystem::path ServicesDefinitionsFile() { return std::filesystem::path("platform") / "services.json"; }
 
-int main(int argc, char** argv) {
-    const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options) {
-        std::fprintf(stderr, "ballpoint: %s\n", options.ErrorMessage().c_str());
-        return 2;
+int CheckContent(const std::filesystem::path& contentRoot) {
+    const RequiredContentFile services{
+        ServicesDefinitionsFile().generic_string(),
+        [](const std::filesystem::path& file, const std::string& displayName) -> Result<void> {
+            if (auto loaded = ServicesDefinitions::LoadFile(file, displayName); !loaded) return Error{loaded.ErrorMessage()};
+            return {};
+        }};
+    return RunContentCheck(contentRoot, std::cout, {services});
+}
+
+// Screenshots asked for after the last frame that ran would silently never be written.
+int ReportMissedScreenshots(const LaunchOptions& options, std::int64_t lastFrame) {
+    int status = 0;
+    for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
+        if (shot.frame > lastFrame) {
+            status = Fail("--screenshot-at " + std::to_string(shot.frame) + ": the run ended after frame " +
+                          std::to_string(lastFrame) + "; " + shot.path + " was not written");
+        }
     }
+    return status;
+}
+
+int Run(int argc, char** argv) {
+    const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) return Fail(options.ErrorMessage(), 2);
     if (options->showHelp) {
         std::fputs(UsageText().c_str(), stdout);
         std::fputs(("\n" + XRLaunch::DesktopEmulatorHelpText()).c_str(), stdout);
@@ -53,21 +78,18 @@ int main(int argc, char** argv) {
                                                    : SettingsStore::DefaultDataFolder();
     const auto contentRoot = options->contentDirectory ? std::filesystem::path(*options->contentDirectory)
                                                        : std::filesystem::path(BALLPOINT_DEFAULT_CONTENT_DIR);
-    if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout);
-    if (options->printAchievements) return PrintAchievements(dataFolder, std::cout);
-    if (options->checkContent) return RunContentCheck(contentRoot, std::cout);
+    if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout, std::cerr);
+    if (options->printAchievements) return PrintAchievements(dataFolder, std::cout, std::cerr);
+    if (options->checkContent) return CheckContent(contentRoot);
 
     ServicesOptions servicesOptions;
     servicesOptions.dataFolder = dataFolder;
     if (options->servicesFailure) {
         auto mode = ParseServicesFailureMode(*options->servicesFailure);
-        if (!mode) {
-            std::fprintf(stderr, "ballpoint: %s\n", mode.ErrorMessage().c_str());
-            return 2;
-        }
+        if (!mode) return Fail(mode.ErrorMessage(), 2);
         servicesOptions.failureMode = mode.Value();
     }
-    auto servicesDefinitions = ServicesDefinitions::LoadFile(contentRoot / "platform" / "services.json");
+    auto servicesDefinitions = ServicesDefinitions::LoadFile(contentRoot / ServicesDefinitionsFile());
     if (!servicesDefinitions) return Fail(servicesDefinitions.ErrorMessage());
 
     Log::AddSink(std::make_unique<FileLogSink>(Log::DefaultStateFolder() / "ballpoint.log"));
@@ -83,11 +105,13 @@ int main(int argc, char** argv) {
     } else if (replay.Value()) {
         settings.clock = ClockMode::Simulated;  // frame lengths come from the recording
     }
+    std::string unsaved;  // outlives the engine, whose settings module may still write it when destroyed
     Engine engine(settings);
 
     auto store = SettingsStore::OpenInFolder(dataFolder);
     if (!store) return Fail(store.ErrorMessage());
-    engine.AddModule(std::make_unique<SettingsModule>(std::move(store).Value()));
+    engine.AddModule(std::make_unique<SettingsModule>(std::move(store).Value(),
+                                                      [&unsaved](const std::string& reason) { unsaved = reason; }));
     engine.AddModule(std::make_unique<TweenModule>());
     if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
@@ -120,7 +144,23 @@ int main(int argc, char** argv) {
         }
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
+    const std::int64_t lastFrame = engine.Time().frameCount;
     engine.Shutdown();
+    if (!unsaved.empty()) return Fail(unsaved);
     if (!screenshot) return Fail(screenshot.ErrorMessage());
-    return 0;
+    return ReportMissedScreenshots(options.Value(), lastFrame);
+}
+
+}  // namespace
+
+// The one place where an exception that slipped past the loaders ends: one line and a status, never
+// an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        return Fail(std::string("internal error: ") + error.what(), INTERNAL_ERROR_STATUS);
+    } catch (...) {
+        return Fail("internal error of an unknown kind", INTERNAL_ERROR_STATUS);
+    }
 }

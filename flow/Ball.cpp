@@ -1,5 +1,6 @@
 #include "flow/Ball.h"
 
+#include "engine/content/FieldLimits.h"
 #include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -15,7 +16,7 @@ const ComponentRegistration<Ball> REGISTRATION("Ball");
 
 void Ball::Describe(Describer<Ball>& describer) {
     describer.Field("joystick", &Ball::joystick)
-        .Field("ballSpeed", &Ball::ballSpeed)
+        .Field("ballSpeed", &Ball::ballSpeed, &FieldLimits::Speed)
         .Method("OnJoystickChange", &Ball::OnJoystickChange);
 }
 

@@ -1,5 +1,6 @@
 #include "flow/LevelData.h"
 
+#include "engine/content/FieldLimits.h"
 #include "engine/content/Registration.h"
 
 namespace ballpoint {
@@ -11,13 +12,13 @@ const AssetRegistration<LevelData> REGISTRATION("LevelData");
 void LevelData::Describe(Describer<LevelData>& describer) {
     describer.Field("sceneName", &LevelData::sceneName)
         .Field("level", &LevelData::level)
-        .Field("startingBallPosition", &LevelData::startingBallPosition)
+        .Field("startingBallPosition", &LevelData::startingBallPosition, &FieldLimits::Position)
         .Field("startingBallEuler", &LevelData::startingBallEuler)
         .Field("minDrawWidth", &LevelData::minDrawWidth)
         .Field("maxDrawWidth", &LevelData::maxDrawWidth)
-        .Field("minBallSpeed", &LevelData::minBallSpeed)
-        .Field("maxBallSpeed", &LevelData::maxBallSpeed)
-        .Field("initialPaintingCapacity", &LevelData::initialPaintingCapacity)
+        .Field("minBallSpeed", &LevelData::minBallSpeed, &FieldLimits::Speed)
+        .Field("maxBallSpeed", &LevelData::maxBallSpeed, &FieldLimits::Speed)
+        .Field("initialPaintingCapacity", &LevelData::initialPaintingCapacity, &FieldLimits::Paint)
         .Field("hasAchievement", &LevelData::hasAchievement)
         .Field("hasLeaderboard", &LevelData::hasLeaderboard);
 }

@@ -1,13 +1,38 @@
 #!/usr/bin/env bash
-# Runs the scene-file fuzzer of a fuzz build (see fuzz/CMakeLists.txt) for a while.
-# Usage: fuzz/run.sh BUILD_DIR [SECONDS]. New inputs go to BUILD_DIR/fuzz-corpus and findings to
-# BUILD_DIR; the seeds are fuzz/corpus and the scene files of content/.
+# Runs the fuzz targets of a fuzz build (see fuzz/CMakeLists.txt), one after another.
+# Usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH] [TARGET...]   (targets: scene_file, services_definitions,
+#   services_file, settings_file, mesh, image, sound, command_line; default all)
+# Seeds are fuzz/corpus/TARGET (and the matching content files); new inputs go to
+# BUILD_DIR/fuzz-corpus/TARGET, findings to BUILD_DIR/findings/TARGET-*. Extra libFuzzer options may
+# come in FUZZ_OPTIONS (e.g. FUZZ_OPTIONS=-runs=1000000). The status is non-zero after a finding.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}"
+build="${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH] [TARGET...]}"
 seconds="${2:-60}"
-fuzzer="$build/fuzz/scene_file_fuzzer"
-[[ -x "$fuzzer" ]] || fuzzer="$build/scene_file_fuzzer"
-mkdir -p "$build/fuzz-corpus"
-exec "$fuzzer" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -artifact_prefix="$build/" \
-  -dict="$root/fuzz/scene.dict" "$build/fuzz-corpus" "$root/fuzz/corpus" "$root/content/scenes"
+shift $(($# >= 2 ? 2 : $#))
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(scene_file services_definitions services_file settings_file mesh image sound command_line)
+
+extra_seeds() {
+  case "$1" in
+    scene_file) echo "$root/content/scenes" ;;
+    mesh) echo "$root/content/meshes" ;;
+    image) echo "$root/content/textures" ;;
+  esac
+}
+
+mkdir -p "$build/findings"
+for target in "${targets[@]}"; do
+  fuzzer="$build/fuzz/${target}_fuzzer"
+  [[ -x "$fuzzer" ]] || { echo "fuzz/run.sh: no $fuzzer (build the 'fuzzers' target)" >&2; exit 2; }
+  corpus="$build/fuzz-corpus/$target"
+  mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1
+           -artifact_prefix="$build/findings/$target-")
+  [[ -f "$root/fuzz/$target.dict" ]] && options+=(-dict="$root/fuzz/$target.dict")
+  # shellcheck disable=SC2086
+  read -r -a more <<<"${FUZZ_OPTIONS:-}"
+  echo "== $target"
+  # shellcheck disable=SC2046
+  "$fuzzer" "${options[@]}" "${more[@]}" "$corpus" "$root/fuzz/corpus/$target" $(extra_seeds "$target")
+done

@@ -9,7 +9,9 @@ namespace ballpoint {
 
 void NullAudioBackend::Render(const std::vector<AudioVoice>& voices, const AudioListenerState& listener, float seconds) {
     // Whole mix frames only; the remainder carries into the next frame so none are lost.
-    const double wanted = std::max(0.0, static_cast<double>(seconds)) * MIX_RATE + _carry;
+    const double length = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, MAX_BLOCK_SECONDS)
+                                                  : (seconds > 0 ? MAX_BLOCK_SECONDS : 0.0);
+    const double wanted = std::min(length * MIX_RATE + _carry, MAX_BLOCK_SECONDS * MIX_RATE);
     const auto frames = static_cast<std::size_t>(wanted);
     _carry = wanted - static_cast<double>(frames);
     _mix.assign(frames, 0.0f);

@@ -12,6 +12,9 @@ namespace ballpoint {
 class NullAudioBackend final : public AudioBackend {
 public:
     static constexpr int MIX_RATE = 48000;
+    // The longest block one frame mixes; the rest of a longer (or non-finite) frame is skipped,
+    // as a device would skip it, so a stall never allocates its length in samples.
+    static constexpr double MAX_BLOCK_SECONDS = 1.0;
 
     AudioBackendKind Kind() const override { return AudioBackendKind::Null; }
     void Render(const std::vector<AudioVoice>& voices, const AudioListenerState& listener, float seconds) override;

@@ -7,6 +7,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/FileAssetRegistry.h"
 #include "engine/content/JsonDocument.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace ballpoint {
@@ -26,7 +27,8 @@ bool IsJsonFileAsset(const nlohmann::json& json) {
 
 }  // namespace
 
-int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out) {
+int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out,
+                    const std::vector<RequiredContentFile>& required) {
     std::error_code error;
     if (!std::filesystem::is_directory(contentRoot, error)) {
         out << contentRoot.string() << ": no content folder there\n";
@@ -40,6 +42,16 @@ int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out)
     ++files;
     if (auto built = library.ReadBuildList(); !built) problems.push_back(built.ErrorMessage());
 
+    for (const RequiredContentFile& file : required) {
+        ++files;
+        if (auto checked = file.check(contentRoot / file.path, library.DisplayName(file.path)); !checked) {
+            problems.push_back(checked.ErrorMessage());
+        }
+    }
+    const auto isRequired = [&required](const std::string& path) {
+        return std::any_of(required.begin(), required.end(), [&path](const auto& file) { return file.path == path; });
+    };
+
     std::vector<std::string> paths;
     for (auto it = std::filesystem::recursive_directory_iterator(contentRoot, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
@@ -51,7 +63,7 @@ int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out)
     std::sort(paths.begin(), paths.end());
 
     for (const std::string& path : paths) {
-        if (path == ContentLibrary::BUILD_LIST_FILE) continue;
+        if (path == ContentLibrary::BUILD_LIST_FILE || isRequired(path)) continue;
         const bool isJson = path.size() > 5 && path.ends_with(".json");
         const std::string folder = FirstFolder(path);
         if (folder == ContentLibrary::SCENE_FOLDER || folder == "prefabs" || folder == "data") {
@@ -88,7 +100,7 @@ int RunContentCheck(const std::filesystem::path& contentRoot, std::ostream& out)
         if (std::find(unique.begin(), unique.end(), problem) == unique.end()) unique.push_back(problem);
     }
     problems = std::move(unique);
-    for (const std::string& problem : problems) out << problem << '\n';
+    for (const std::string& problem : problems) out << EscapeControlCharacters(problem) << '\n';
     out << "content check: " << files << (files == 1 ? " file, " : " files, ") << problems.size()
         << (problems.size() == 1 ? " error\n" : " errors\n");
     return problems.empty() ? 0 : 1;

@@ -1,3 +1,4 @@
+#include "engine/content/FieldLimits.h"
 #include "engine/content/CoreDescriptions.h"
 
 #include "engine/content/ContentRegistry.h"
@@ -27,7 +28,7 @@ void DescribeSceneObject(TypeDescription& description) {
 void DescribeTransform(TypeDescription& description) {
     description.SetComponentOwner([](Component& component) -> void* { return static_cast<Transform*>(&component); });
     Describer<Transform> describer(description);
-    describer.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+    describer.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition, &FieldLimits::Position)
         .Property("rotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
         .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
 }

@@ -24,6 +24,10 @@ Result<nlohmann::json> JsonDocument::Parse(std::string_view text, const std::str
 }
 
 Result<nlohmann::json> JsonDocument::ReadFile(const std::filesystem::path& path, const std::string& displayName) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return Error{displayName + ": cannot be read"};
+    if (!std::filesystem::is_regular_file(status)) return Error{displayName + ": is not a regular file"};
     std::ifstream file(path, std::ios::binary);
     if (!file) return Error{displayName + ": cannot be read"};
     std::ostringstream text;

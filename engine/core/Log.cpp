@@ -1,8 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace ballpoint {
@@ -21,9 +25,23 @@ const char* LevelName(LogLevel level) {
 class StandardErrorSink final : public LogSink {
 public:
     void Write(const LogLine& line) override {
-        std::fprintf(stderr, "[%s] %s\n", LevelName(line.level), line.text.c_str());
+        std::fprintf(stderr, "[%s] %s\n", LevelName(line.level), EscapeControlCharacters(line.text).c_str());
     }
 };
+
+// 2026-01-31T12:00:00.250Z
+std::string UtcTimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(millis));
+    return text;
+}
 
 struct LogState {
     std::mutex mutex;
@@ -100,24 +118,90 @@ std::filesystem::path Log::DefaultStateFolder() {
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "state" / "ballpoint";
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 struct FileLogSink::File {
+    std::filesystem::path path;
+    std::uintmax_t maxBytes = 0;
+    int keptFiles = 0;
     std::ofstream stream;
+    std::uintmax_t size = 0;
 };
 
-FileLogSink::FileLogSink(const std::filesystem::path& path) : _file(std::make_unique<File>()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
-    _file->stream.open(path, std::ios::app);
+FileLogSink::FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes, int keptFiles)
+    : _file(std::make_unique<File>()) {
+    _file->path = path;
+    _file->maxBytes = maxBytes;
+    _file->keptFiles = std::max(keptFiles, 1);
+    Open();
+    if (!IsOpen()) {
+        std::fprintf(stderr, "ballpoint: cannot write the log file \"%s\"; logging to standard error only\n",
+                     EscapeControlCharacters(path.string()).c_str());
+        return;
+    }
+    Append("==== run started " + UtcTimeStamp() + " (process " + std::to_string(::getpid()) + ") ====\n");
 }
 
 FileLogSink::~FileLogSink() = default;
 
 bool FileLogSink::IsOpen() const { return _file->stream.is_open(); }
 
+void FileLogSink::Open() {
+    std::error_code error;
+    std::filesystem::create_directories(_file->path.parent_path(), error);
+    _file->stream.open(_file->path, std::ios::app | std::ios::binary);
+    const auto size = std::filesystem::file_size(_file->path, error);
+    _file->size = error ? 0 : size;
+    RotateIfFull();
+}
+
+void FileLogSink::RotateIfFull() {
+    if (!_file->stream.is_open() || _file->size < _file->maxBytes) return;
+    _file->stream.close();
+    std::error_code ignored;
+    const auto numbered = [this](int n) {
+        std::filesystem::path older = _file->path;
+        older += "." + std::to_string(n);
+        return older;
+    };
+    std::filesystem::remove(numbered(_file->keptFiles), ignored);
+    for (int n = _file->keptFiles - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
+    std::filesystem::rename(_file->path, numbered(1), ignored);
+    _file->stream.open(_file->path, std::ios::trunc | std::ios::binary);
+    _file->size = 0;
+}
+
+void FileLogSink::Append(const std::string& text) {
+    _file->stream << text;
+    _file->stream.flush();
+    _file->size += text.size();
+}
+
 void FileLogSink::Write(const LogLine& line) {
     if (!_file->stream.is_open()) return;
-    _file->stream << '[' << LevelName(line.level) << "] " << line.text << '\n';
-    _file->stream.flush();
+    RotateIfFull();
+    if (!_file->stream.is_open()) return;
+    Append(UtcTimeStamp() + " [" + LevelName(line.level) + "] " + EscapeControlCharacters(line.text) + "\n");
 }
 
 class LogCapture::Sink final : public LogSink {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,8 @@ public:
     virtual void Write(const LogLine& line) = 0;
 };
 
-// The engine log. Texts are written exactly as given; the level is a separate field,
-// so a test can compare a line with the text a behaviour promises.
+// The engine log. Texts are kept exactly as given; the level is a separate field, so a test can
+// compare a line with the text a behaviour promises. Sinks that print escape control characters.
 class Log {
 public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -46,16 +47,31 @@ public:
     static std::filesystem::path DefaultStateFolder();
 };
 
-// Appends lines to a file, one per line, with the level in front.
+// Control characters as escapes (a newline as \n, others as \xNN), so that a text from outside
+// can never start a line of its own in a log or a message.
+std::string EscapeControlCharacters(std::string_view text);
+
+// Appends lines to a file, each with its UTC time and level in front, after a separator line
+// that starts the run. A file past maxBytes is moved to "<name>.1" (older ones to ".2", ...,
+// keeping `keptFiles`) before it is written further. A file that cannot be opened is said once
+// on standard error and the sink drops its lines.
 class FileLogSink final : public LogSink {
 public:
-    explicit FileLogSink(const std::filesystem::path& path);
+    static constexpr std::uintmax_t DEFAULT_MAX_BYTES = 1 << 20;
+    static constexpr int DEFAULT_KEPT_FILES = 3;
+
+    explicit FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes = DEFAULT_MAX_BYTES,
+                         int keptFiles = DEFAULT_KEPT_FILES);
     ~FileLogSink() override;
     bool IsOpen() const;
     void Write(const LogLine& line) override;
 
 private:
     struct File;
+    void Open();
+    void RotateIfFull();
+    void Append(const std::string& text);
+
     std::unique_ptr<File> _file;
 };
 

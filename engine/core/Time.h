@@ -41,21 +41,30 @@ public:
 // Produces the unscaled length of each frame.
 class Clock {
 public:
+    // The shortest frame a simulated clock or a frame-time source may give.
+    static constexpr float MINIMUM_FRAME_TIME = 0.0001f;
+
+    // A simulated frame time outside [MINIMUM_FRAME_TIME, maximumDeltaTime] is brought inside.
     Clock(ClockMode mode, float simulatedFrameTime, float maximumDeltaTime);
     ClockMode Mode() const { return _mode; }
     // Seconds since the previous call (the first call gives the simulated frame time, or 0 for a
     // real clock), clamped to the maximum so a stall does not fling bodies.
     float NextFrameTime();
     // From now on every frame's length comes from `source` (a replay of recorded frame times);
-    // an empty function goes back to the clock's own mode.
+    // an empty function goes back to the clock's own mode. A source's value that is not a number,
+    // not positive or too short gives the simulated frame time instead, one that is too long the
+    // maximum; the first such value is logged as a warning.
     void SetFrameTimeSource(std::function<float()> source) { _source = std::move(source); }
 
 private:
+    float FromSource();
+
     std::function<float()> _source;
     ClockMode _mode;
     float _simulatedFrameTime;
     float _maximumDeltaTime;
     bool _started = false;
+    bool _warnedAboutSource = false;
     std::chrono::steady_clock::time_point _last;
 };
 

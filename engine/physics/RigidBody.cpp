@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/content/FieldLimits.h"
 #include "engine/content/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsModule.h"
@@ -217,8 +218,7 @@ std::string NotNegative(const float& value) { return value >= 0.0f ? std::string
 
 void RigidBody::Describe(Describer<RigidBody>& describer) {
     describer
-        .Property("mass", &RigidBody::Mass, &RigidBody::SetMass,
-                  [](const float& mass) { return mass > 0.0f ? std::string() : std::string("must be above 0"); })
+        .Property("mass", &RigidBody::Mass, &RigidBody::SetMass, &FieldLimits::Mass)
         .Property("drag", &RigidBody::Drag, &RigidBody::SetDrag, &NotNegative)
         .Property("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag, &NotNegative)
         .Property("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity)

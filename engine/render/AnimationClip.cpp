@@ -62,9 +62,9 @@ void AnimationKey::Describe(Describer<AnimationKey>& describer) {
 void AnimationTrack::Describe(Describer<AnimationTrack>& describer) {
     describer.Field("path", &AnimationTrack::path)
         .Field("property", &AnimationTrack::property)
-        .Field("keys", &AnimationTrack::keys, [](const std::vector<AnimationKey>& keys) {
-            for (std::size_t i = 1; i < keys.size(); ++i) {
-                if (keys[i].time < keys[i - 1].time) return std::string("keys must be in time order");
+        .Field("keys", &AnimationTrack::keys, [](const std::vector<AnimationKey>& timeline) {
+            for (std::size_t i = 1; i < timeline.size(); ++i) {
+                if (timeline[i].time < timeline[i - 1].time) return std::string("keys must be in time order");
             }
             return std::string();
         });

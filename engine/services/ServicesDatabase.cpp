@@ -7,6 +7,9 @@
 #include <random>
 #include <system_error>
 
+#include "engine/core/Log.h"
+#include "engine/sqlite/SqliteConnection.h"
+#include "engine/sqlite/SqliteFiles.h"
 #include "engine/sqlite/SqliteStatement.h"
 
 namespace ballpoint {
@@ -30,6 +33,9 @@ constexpr const char* SCHEMA[] = {
     "extra_data BLOB NOT NULL, written_at INTEGER NOT NULL, sequence INTEGER NOT NULL, PRIMARY KEY (leaderboard, user_id))",
     "CREATE INDEX leaderboard_order ON leaderboard_entries (leaderboard, score DESC, sequence)",
 };
+
+// Marks the file as this game's services database in its header.
+constexpr std::int64_t APPLICATION_ID = 0x42505356;
 
 constexpr const char* MOBILE_APPLICATION_ID_KEY = "mobile_application_id";
 
@@ -89,7 +95,15 @@ Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::OpenInFolder(const s
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path file = folder / FILE_NAME;
     if (error) return Error{"Cannot create the folder of the services database \"" + file.string() + "\": " + error.message()};
-    return Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "the services database \"" + file.string() + "\"");
+    const std::string description = "the services database \"" + file.string() + "\"";
+    bool unusable = false;
+    auto opened = Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, description, &unusable);
+    if (opened || !unusable) return opened;
+    Result<std::filesystem::path> aside = MoveDatabaseAside(file, "services database");
+    if (!aside) return Error{aside.ErrorMessage()};
+    Log::Warning("The services database \"" + file.string() + "\" could not be used (" + OneLine(opened.ErrorMessage()) +
+                 "); moved it aside to \"" + aside.Value().string() + "\" and started a new one");
+    return Open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, description, nullptr);
 }
 
 Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::OpenExisting(const std::filesystem::path& folder) {
@@ -98,25 +112,79 @@ Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::OpenExisting(const s
     if (!std::filesystem::is_regular_file(file, error)) {
         return Error{"There is no services database \"" + file.string() + "\" yet"};
     }
-    return Open(file.string(), SQLITE_OPEN_READWRITE, "the services database \"" + file.string() + "\"");
+    bool unusable = false;
+    return Open(file.string(), SQLITE_OPEN_READWRITE, "the services database \"" + file.string() + "\"", &unusable);
 }
 
 Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::InMemory() {
     return Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
-                "the in-memory services database");
+                "the in-memory services database", nullptr);
 }
 
 Result<std::unique_ptr<ServicesDatabase>> ServicesDatabase::Open(const std::string& location, int flags,
-                                                                 const std::string& description) {
+                                                                 const std::string& description, bool* unusable) {
     sqlite3* handle = nullptr;
     const int code = sqlite3_open_v2(location.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<ServicesDatabase> database(new ServicesDatabase(handle, description));
     if (code != SQLITE_OK) {
         return database->Failure("open", handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
     }
+    sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+    if (unusable) {
+        if (Result<void> ours = database->CheckOwnFile(*unusable); !ours) return Error{ours.ErrorMessage()};
+    }
     if (Result<void> ready = database->PrepareSchema(); !ready) return Error{ready.ErrorMessage()};
     return database;
+}
+
+Result<void> ServicesDatabase::CheckOwnFile(bool& unusable) {
+    // Reads only: a file that is not ours must leave as it came.
+    unusable = false;
+    const auto readNumber = [this, &unusable](const char* sql, std::int64_t& value) -> Result<void> {
+        SqliteStatement statement(_database, sql);
+        if (!statement.IsValid()) {
+            unusable = IsDamagedContentCode(sqlite3_extended_errcode(_database));
+            return Failure("read", statement.ErrorMessage());
+        }
+        const int code = statement.Step();
+        if (code != SQLITE_ROW) {
+            unusable = IsDamagedContentCode(code);
+            return Failure("read", statement.ErrorMessage());
+        }
+        value = statement.ColumnInt(0);
+        return {};
+    };
+    std::int64_t applicationId = 0;
+    std::int64_t tables = 0;
+    std::int64_t version = 0;
+    if (auto read = readNumber("PRAGMA application_id", applicationId); !read) return read;
+    if (auto read = readNumber("SELECT count(*) FROM sqlite_master", tables); !read) return read;
+    if (auto read = readNumber("PRAGMA user_version", version); !read) return read;
+    if (applicationId != 0 && applicationId != APPLICATION_ID) {
+        unusable = true;
+        return Failure("use", "it belongs to another program (application id " + std::to_string(applicationId) + ")");
+    }
+    // Files written before the mark carry no id, but this layout's version.
+    if (applicationId == 0 && tables != 0 && version != SCHEMA_VERSION) {
+        unusable = true;
+        return Failure("use", "it is a database of another program");
+    }
+    if (tables == 0) return {};
+    SqliteStatement check(_database, "PRAGMA quick_check");
+    if (!check.IsValid()) {
+        unusable = IsDamagedContentCode(sqlite3_extended_errcode(_database));
+        return Failure("read", check.ErrorMessage());
+    }
+    if (const int code = check.Step(); code != SQLITE_ROW) {
+        unusable = IsDamagedContentCode(code);
+        return Failure("read", check.ErrorMessage());
+    }
+    if (std::string verdict = check.ColumnText(0); verdict != "ok") {
+        unusable = true;
+        return Failure("read", "it is damaged: " + OneLine(verdict));
+    }
+    return {};
 }
 
 Result<void> ServicesDatabase::PrepareSchema() {
@@ -132,7 +200,12 @@ Result<void> ServicesDatabase::PrepareSchema() {
     if (!version.IsValid() || version.Step() != SQLITE_ROW) return Failure("read", sqlite3_errmsg(_database));
     const std::int64_t found = version.ColumnInt(0);
     version = SqliteStatement();
-    if (found == SCHEMA_VERSION) return {};
+    if (found == SCHEMA_VERSION) {
+        // Marks a file from before the mark, once.
+        if (Result<void> done = Execute("PRAGMA application_id = " + std::to_string(APPLICATION_ID)); !done) return done;
+        if (!transaction.Commit()) return Failure("set up", sqlite3_errmsg(_database));
+        return {};
+    }
     if (found != 0) {
         return Failure("read", "it has layout version " + std::to_string(found) + ", this build knows " +
                                    std::to_string(SCHEMA_VERSION));
@@ -141,6 +214,7 @@ Result<void> ServicesDatabase::PrepareSchema() {
         if (Result<void> done = Execute(statement); !done) return done;
     }
     if (Result<void> done = Execute("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)); !done) return done;
+    if (Result<void> done = Execute("PRAGMA application_id = " + std::to_string(APPLICATION_ID)); !done) return done;
     if (!transaction.Commit()) return Failure("set up", sqlite3_errmsg(_database));
     return {};
 }

@@ -35,9 +35,11 @@ public:
     static constexpr const char* FILE_NAME = "services.db";
     static constexpr int BUSY_TIMEOUT_MS = 2000;
 
-    // Creates the folder and the file when missing.
+    // Creates the folder and the file when missing. A file that is not this game's services
+    // database (damaged, or another program's by its application id or layout) is never written
+    // into: it is moved aside beside it, with one warning naming both paths, and a new one starts.
     static Result<std::unique_ptr<ServicesDatabase>> OpenInFolder(const std::filesystem::path& folder);
-    // Only a file that exists: looking never creates one.
+    // Only a file that exists: looking never creates one, and a file that is not ours is an Error.
     static Result<std::unique_ptr<ServicesDatabase>> OpenExisting(const std::filesystem::path& folder);
     static Result<std::unique_ptr<ServicesDatabase>> InMemory();
 
@@ -77,8 +79,11 @@ public:
 private:
     ServicesDatabase(sqlite3* database, std::string description);
 
+    // With `unusable`, the file is checked to be ours and sound before anything is written, and
+    // `unusable` tells whether a failure means its bytes are no use to us.
     static Result<std::unique_ptr<ServicesDatabase>> Open(const std::string& location, int flags,
-                                                          const std::string& description);
+                                                          const std::string& description, bool* unusable);
+    Result<void> CheckOwnFile(bool& unusable);
     Result<void> PrepareSchema();
     Result<void> Execute(std::string_view sql);
     Result<std::optional<AchievementState>> ReadAchievement(std::uint64_t userId, const AchievementDefinition& definition);

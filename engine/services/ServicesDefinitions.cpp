@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -35,8 +37,9 @@ public:
         return ServicesDefinitions(id->get<std::string>(), std::move(achievements), std::move(leaderboards));
     }
 
+    // Places hold keys from the file; escaped, a key cannot start a line of its own.
     Result<ServicesDefinitions> Fail(const std::string& place, const std::string& problem) {
-        _problem = _sourceName + (place.empty() ? "" : ": " + place) + ": " + problem;
+        _problem = _sourceName + (place.empty() ? "" : ": " + EscapeControlCharacters(place)) + ": " + problem;
         return Failure();
     }
 
@@ -44,12 +47,13 @@ private:
     Result<ServicesDefinitions> Failure() const { return Error{_problem}; }
 
     bool Problem(const std::string& place, const std::string& problem) {
-        _problem = _sourceName + ": " + place + ": " + problem;
+        _problem = _sourceName + ": " + EscapeControlCharacters(place) + ": " + problem;
         return false;
     }
 
     bool OnlyKeys(const Json& object, const std::string& place, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             const bool known = std::any_of(allowed.begin(), allowed.end(), [&key](const char* name) { return key == name; });
             if (!known) return Problem(place.empty() ? key : place + "." + key, "is not a known field");
         }
@@ -71,7 +75,8 @@ private:
                 return Problem(place + ".name", "must be a non-empty text");
             }
             if (!names.insert(name->get<std::string>()).second) {
-                return Problem(place + ".name", "\"" + name->get<std::string>() + "\" is defined twice");
+                return Problem(place + ".name",
+                               "\"" + EscapeControlCharacters(name->get<std::string>()) + "\" is defined twice");
             }
             if (!each(item, place)) return false;
         }
@@ -83,7 +88,11 @@ private:
             if (!OnlyKeys(item, place, {"name", "kind", "target"})) return false;
             AchievementDefinition definition;
             definition.name = item.at("name").get<std::string>();
-            const std::string kind = item.value("kind", std::string("simple"));
+            const auto kindField = item.find("kind");
+            if (kindField != item.end() && !kindField->is_string()) {
+                return Problem(place + ".kind", "must be \"simple\" or \"count\"");
+            }
+            const std::string kind = kindField == item.end() ? "simple" : kindField->get<std::string>();
             if (kind == "count") {
                 definition.kind = AchievementKind::Count;
                 const auto target = item.find("target");
@@ -122,10 +131,24 @@ ServicesDefinitions::ServicesDefinitions(std::string mobileApplicationId, std::v
       _leaderboards(std::move(leaderboards)) {}
 
 Result<ServicesDefinitions> ServicesDefinitions::LoadFile(const std::filesystem::path& file) {
+    return LoadFile(file, file.string());
+}
+
+Result<ServicesDefinitions> ServicesDefinitions::LoadFile(const std::filesystem::path& file, const std::string& sourceName) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) return Error{sourceName + ": is missing"};
+    if (!std::filesystem::is_regular_file(status)) return Error{sourceName + ": is not a regular file"};
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size > MAX_FILE_BYTES) {
+        return Error{sourceName + ": is " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(MAX_FILE_BYTES) + " a definitions file may have"};
+    }
     std::ifstream stream(file, std::ios::binary);
-    if (!stream) return Error{file.string() + ": cannot be read"};
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    return Parse(text, file.string());
+    if (!stream) return Error{sourceName + ": cannot be read"};
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad()) return Error{sourceName + ": cannot be read"};
+    return Parse(text, sourceName);
 }
 
 Result<ServicesDefinitions> ServicesDefinitions::Parse(std::string_view text, const std::string& sourceName) {
@@ -133,8 +156,13 @@ Result<ServicesDefinitions> ServicesDefinitions::Parse(std::string_view text, co
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        return reader.Fail("", std::string("is not valid JSON: ") + error.what());
+    } catch (const Json::exception& error) {
+        // Syntax errors, and numbers beyond a double; the library's own id in brackets is left out.
+        std::string reason = error.what();
+        if (const auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos) {
+            reason = reason.substr(end + 2);
+        }
+        return reader.Fail("", "is not valid JSON: " + reason);
     }
     return reader.Read(document);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,8 +23,12 @@ public:
     ServicesDefinitions(std::string mobileApplicationId, std::vector<AchievementDefinition> achievements,
                         std::vector<std::string> leaderboards);
 
-    // Errors name the file (or sourceName) and the place in it.
+    // Larger files are refused before they are read.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+
+    // Errors name the file (or sourceName) and the place in it; no input throws.
     static Result<ServicesDefinitions> LoadFile(const std::filesystem::path& file);
+    static Result<ServicesDefinitions> LoadFile(const std::filesystem::path& file, const std::string& sourceName);
     static Result<ServicesDefinitions> Parse(std::string_view text, const std::string& sourceName);
 
     // The identifier the project configures for mobile builds.

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/services/ServicesDatabase.h"
 
 namespace ballpoint {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int TOP_COUNT = 10;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + EscapeControlCharacters(text) + "\""; }
 
 std::string UtcTime(std::int64_t secondsSinceEpoch) {
     const auto time = static_cast<std::time_t>(secondsSinceEpoch);
@@ -32,19 +33,20 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-int PrintLeaderboard(const std::filesystem::path& dataFolder, std::string_view name, std::ostream& out) {
+int PrintLeaderboard(const std::filesystem::path& dataFolder, std::string_view name, std::ostream& out,
+                     std::ostream& errors) {
     auto database = ServicesDatabase::OpenExisting(dataFolder);
     if (!database) {
-        out << database.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(database.ErrorMessage()) << "\n";
         return 1;
     }
     Result<ServicesDefinitions> definitions = database.Value()->LoadDefinitions();
     if (!definitions) {
-        out << definitions.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(definitions.ErrorMessage()) << "\n";
         return 1;
     }
     if (!definitions->HasLeaderboard(name)) {
-        out << "There is no leaderboard named " << Quoted(name)
+        errors << "There is no leaderboard named " << Quoted(name)
             << "; the leaderboards are: " << JoinedNames(definitions->Leaderboards()) << "\n";
         return 1;
     }
@@ -53,7 +55,7 @@ int PrintLeaderboard(const std::filesystem::path& dataFolder, std::string_view n
     Result<LeaderboardPage> page =
         database.Value()->ReadEntries(name, viewerId, TOP_COUNT, LeaderboardFilter::Everybody, LeaderboardStart::Top);
     if (!page) {
-        out << page.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(page.ErrorMessage()) << "\n";
         return 1;
     }
     if (page->entries.empty()) {
@@ -68,37 +70,37 @@ int PrintLeaderboard(const std::filesystem::path& dataFolder, std::string_view n
     out << std::setw(4) << "Rank" << "  " << std::setw(static_cast<int>(scoreWidth)) << "Score" << "  Player\n";
     for (const LeaderboardEntry& entry : page->entries) {
         out << std::setw(4) << entry.rank << "  " << std::setw(static_cast<int>(scoreWidth)) << entry.score << "  "
-            << entry.user.displayName << "\n";
+            << EscapeControlCharacters(entry.user.displayName) << "\n";
     }
     return 0;
 }
 
-int PrintAchievements(const std::filesystem::path& dataFolder, std::ostream& out) {
+int PrintAchievements(const std::filesystem::path& dataFolder, std::ostream& out, std::ostream& errors) {
     auto database = ServicesDatabase::OpenExisting(dataFolder);
     if (!database) {
-        out << database.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(database.ErrorMessage()) << "\n";
         return 1;
     }
     Result<std::optional<ServicesUser>> user = database.Value()->FindLocalUser();
     if (!user) {
-        out << user.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(user.ErrorMessage()) << "\n";
         return 1;
     }
     const std::uint64_t userId = user.Value() ? user.Value()->id : 0;
     Result<std::vector<AchievementState>> states = database.Value()->Achievements(userId);
     if (!states) {
-        out << states.ErrorMessage() << "\n";
+        errors << EscapeControlCharacters(states.ErrorMessage()) << "\n";
         return 1;
     }
     if (user.Value()) {
-        out << "Achievements of " << user.Value()->displayName << " (user " << user.Value()->id << ")\n";
+        out << "Achievements of " << EscapeControlCharacters(user.Value()->displayName) << " (user " << user.Value()->id << ")\n";
     } else {
         out << "Achievements (nobody has played yet)\n";
     }
     std::size_t nameWidth = 4;
     for (const AchievementState& state : states.Value()) nameWidth = std::max(nameWidth, state.definition.name.size());
     for (const AchievementState& state : states.Value()) {
-        out << "  " << std::left << std::setw(static_cast<int>(nameWidth)) << state.definition.name << std::right << "  "
+        out << "  " << std::left << std::setw(static_cast<int>(nameWidth)) << EscapeControlCharacters(state.definition.name) << std::right << "  "
             << (state.unlocked ? "unlocked " + UtcTime(state.unlockTime) : std::string("locked"));
         if (state.definition.kind == AchievementKind::Count) {
             out << " (" << state.count << " of " << state.definition.target << ")";

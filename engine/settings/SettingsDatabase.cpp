@@ -1,11 +1,11 @@
 #include "engine/settings/SettingsDatabase.h"
 
 #include "engine/core/Log.h"
+#include "engine/sqlite/SqliteFiles.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -21,17 +21,12 @@ constexpr const char* CREATE_TABLE =
 
 // The kind column holds the SettingsValue index. The value column has no declared type, so the
 // library keeps each value exactly as bound (a REAL stays a REAL, even -0.0 or 2.0).
+// Marks the file as a settings file of this game in its header.
+constexpr std::int64_t APPLICATION_ID = 0x42505354;
+
 enum Kind : std::int64_t { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-// Integrity reports span several lines; the log keeps one line per event.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
 
 std::optional<SettingsValue> DecodeValue(const SqliteStatement& row) {
     if (row.ColumnType(1) != SQLITE_INTEGER) return std::nullopt;
@@ -46,11 +41,11 @@ std::optional<SettingsValue> DecodeValue(const SqliteStatement& row) {
             return SettingsValue(static_cast<int>(value));
         }
         case KIND_FLOAT: {
-            // The library turns a bound NaN into NULL, so NULL is how a NaN comes back.
-            if (valueType == SQLITE_NULL) return SettingsValue(std::numeric_limits<float>::quiet_NaN());
+            // Only finite numbers are stored, so NULL (a NaN as the library binds it) or an
+            // infinity is damage, as is a double beyond a float.
             if (valueType != SQLITE_FLOAT) return std::nullopt;
             const double value = row.ColumnDouble(2);
-            if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+            if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
             return SettingsValue(static_cast<float>(value));
         }
         case KIND_TEXT:
@@ -66,41 +61,10 @@ void BindValue(SqliteStatement& statement, const SettingsValue& value) {
     if (const int* number = std::get_if<int>(&value)) {
         statement.BindInt(3, *number);
     } else if (const float* real = std::get_if<float>(&value)) {
-        if (std::isnan(*real)) {
-            statement.BindNull(3);
-        } else {
-            statement.BindDouble(3, static_cast<double>(*real));
-        }
+        statement.BindDouble(3, static_cast<double>(*real));
     } else {
         statement.BindText(3, std::get<std::string>(value));
     }
-}
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
-    const std::string stamp = TimeStamp();
-    std::filesystem::path aside;
-    std::error_code error;
-    for (int attempt = 0;; ++attempt) {
-        aside = file;
-        aside += ".unreadable-" + stamp + (attempt == 0 ? "" : "-" + std::to_string(attempt));
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
-        if (attempt == 1000) return Error{"Cannot find a free name to move " + Quoted(file) + " aside"};
-    }
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        return Error{"Cannot move the unreadable settings file " + Quoted(file) + " aside to " + Quoted(aside) + ": " +
-                     error.message()};
-    }
-    return aside;
 }
 
 }  // namespace
@@ -115,7 +79,7 @@ Result<SettingsDatabase::Opened> SettingsDatabase::Open(const std::filesystem::p
     Result<SettingsMap> values = database->OpenAndLoad(damaged);
     if (!values && damaged) {
         database.reset();  // the file must be closed before it moves
-        Result<std::filesystem::path> aside = MoveAside(file);
+        Result<std::filesystem::path> aside = MoveDatabaseAside(file, "settings file");
         if (!aside) return Error{aside.ErrorMessage()};
         Log::Warning("The settings file " + Quoted(file) + " could not be read (" + OneLine(values.ErrorMessage()) +
                      "); moved it aside to " + Quoted(aside.Value()) + " and started with no settings");
@@ -123,7 +87,8 @@ Result<SettingsDatabase::Opened> SettingsDatabase::Open(const std::filesystem::p
         values = database->OpenAndLoad(damaged);
     }
     if (!values) return Error{"Cannot open the settings file " + Quoted(file) + ": " + values.ErrorMessage()};
-    return Opened{std::move(database), std::move(values).Value()};
+    std::vector<std::string> dropped = std::move(database->_droppedKeys);
+    return Opened{std::move(database), std::move(values).Value(), std::move(dropped)};
 }
 
 Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
@@ -131,6 +96,23 @@ Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
     if (_connection.Open(_file) != SQLITE_OK) return Error{_connection.ErrorMessage()};
 
     // Only reads until the file is known to be ours, so a foreign file is moved aside untouched.
+    SqliteStatement id = _connection.Prepare("PRAGMA application_id");
+    if (!id.IsValid()) {
+        damaged = IsDamagedContentCode(_connection.ErrorCode());
+        return Error{_connection.ErrorMessage()};
+    }
+    if (const int read = id.Step(); read != SQLITE_ROW) {
+        damaged = IsDamagedContentCode(read);
+        return Error{id.ErrorMessage()};
+    }
+    const std::int64_t applicationId = id.ColumnInt(0);
+    id = SqliteStatement();
+    // Files written before the store marked them carry no id; their layout is checked below.
+    if (applicationId != 0 && applicationId != APPLICATION_ID) {
+        damaged = true;
+        return Error{"it belongs to another program (application id " + std::to_string(applicationId) + ")"};
+    }
+
     SqliteStatement schema = _connection.Prepare("SELECT type, name FROM sqlite_master");
     if (!schema.IsValid()) {
         damaged = IsDamagedContentCode(_connection.ErrorCode());
@@ -161,7 +143,7 @@ Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
         if (!rows) return rows;
         values = std::move(rows).Value();
     }
-    if (Result<void> ready = PrepareForWriting(empty); !ready) return Error{ready.ErrorMessage()};
+    if (Result<void> ready = PrepareForWriting(empty, applicationId == APPLICATION_ID); !ready) return Error{ready.ErrorMessage()};
     return values;
 }
 
@@ -221,11 +203,14 @@ Result<SettingsMap> SettingsDatabase::LoadRows(bool& damaged) {
     SettingsMap values;
     while ((code = rows.Step()) == SQLITE_ROW) {
         std::optional<SettingsValue> value = DecodeValue(rows);
-        if (rows.ColumnType(0) != SQLITE_TEXT || !value) {
-            damaged = true;
-            return Error{"the setting " + rows.ColumnText(0) + " has a value of the wrong kind"};
+        if (rows.ColumnType(0) == SQLITE_TEXT && value) {
+            values.emplace(rows.ColumnText(0), std::move(*value));
+            continue;
         }
-        values.emplace(rows.ColumnText(0), std::move(*value));
+        // One bad row costs that setting alone, not every other one in the file.
+        Log::Warning("The setting \"" + rows.ColumnText(0) + "\" in the settings file " + Quoted(_file) +
+                     " has a value of the wrong kind or out of range; dropped it");
+        if (rows.ColumnType(0) == SQLITE_TEXT) _droppedKeys.push_back(rows.ColumnText(0));
     }
     if (code != SQLITE_DONE) {
         damaged = IsDamagedContentCode(code);
@@ -234,7 +219,7 @@ Result<SettingsMap> SettingsDatabase::LoadRows(bool& damaged) {
     return values;
 }
 
-Result<void> SettingsDatabase::PrepareForWriting(bool createTable) {
+Result<void> SettingsDatabase::PrepareForWriting(bool createTable, bool marked) {
     // Write-ahead log: a commit only appends to the log, so a killed process leaves the main file
     // as it was, and the next open replays committed frames and drops a torn tail.
     SqliteStatement mode = _connection.Prepare("PRAGMA journal_mode=WAL");
@@ -244,6 +229,11 @@ Result<void> SettingsDatabase::PrepareForWriting(bool createTable) {
     mode = SqliteStatement();
     if (_connection.Execute("PRAGMA synchronous=NORMAL") != SQLITE_DONE) return Error{_connection.ErrorMessage()};
     if (createTable && _connection.Execute(CREATE_TABLE) != SQLITE_DONE) return Error{_connection.ErrorMessage()};
+    // Marked once; a file that is already needs no write here, so a lock held elsewhere does not
+    // stop the game from starting (its flushes say so instead).
+    if (!marked && _connection.Execute("PRAGMA application_id = " + std::to_string(APPLICATION_ID)) != SQLITE_DONE) {
+        return Error{_connection.ErrorMessage()};
+    }
 
     _begin = _connection.Prepare("BEGIN IMMEDIATE");
     _commit = _connection.Prepare("COMMIT");

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ballpoint {
 
@@ -17,11 +19,14 @@ public:
     struct Opened {
         std::unique_ptr<SettingsDatabase> database;
         SettingsMap values;
+        // Rows that could not be read (logged one by one); the next write deletes them.
+        std::vector<std::string> droppedKeys;
     };
 
     // Opens the file, creating it when missing. A file whose bytes are not a settings database
-    // is moved aside (with one warning naming both paths) and replaced by
-    // an empty one. Files out of reach give an Error naming the file.
+    // (another program's by its application id, another layout, damage) is moved aside (with one
+    // warning naming both paths) and replaced by an empty one. A row of the wrong kind or out of
+    // range is dropped alone. Files out of reach give an Error naming the file.
     static Result<Opened> Open(const std::filesystem::path& file);
 
     ~SettingsDatabase();
@@ -39,10 +44,11 @@ private:
     Result<SettingsMap> OpenAndLoad(bool& damaged);
     Result<void> CheckTableShape(bool& damaged);
     Result<SettingsMap> LoadRows(bool& damaged);
-    Result<void> PrepareForWriting(bool createTable);
+    Result<void> PrepareForWriting(bool createTable, bool marked);
     Result<void> Abandon(const std::string& reason);
 
     std::filesystem::path _file;
+    std::vector<std::string> _droppedKeys;
     SqliteConnection _connection;
     SqliteStatement _begin;
     SqliteStatement _commit;

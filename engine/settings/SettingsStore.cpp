@@ -2,7 +2,10 @@
 
 #include "engine/settings/SettingsDatabase.h"
 
+#include "engine/core/Log.h"
+
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <system_error>
@@ -48,8 +51,11 @@ Result<std::unique_ptr<SettingsStore>> SettingsStore::OpenInFolder(const std::fi
     Result<SettingsDatabase::Opened> opened = SettingsDatabase::Open(file);
     if (!opened) return Error{opened.ErrorMessage()};
     SettingsDatabase::Opened& parts = opened.Value();
-    return std::unique_ptr<SettingsStore>(
+    std::unique_ptr<SettingsStore> store(
         new SettingsStore(std::move(parts.database), std::move(file), std::move(parts.values)));
+    // Missing from the values, so the next flush deletes their rows.
+    for (std::string& key : parts.droppedKeys) store->_changedKeys.insert(std::move(key));
+    return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
@@ -81,7 +87,14 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 void SettingsStore::SetInt(std::string_view key, int value) { Set(key, SettingsValue(value)); }
 
-void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, SettingsValue(value)); }
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("The setting \"" + std::string(key) + "\" was not set to " + std::to_string(value) +
+                     ": settings keep finite numbers only");
+        return;
+    }
+    Set(key, SettingsValue(value));
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, SettingsValue(std::string(value)));

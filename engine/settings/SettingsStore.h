@@ -32,7 +32,8 @@ public:
 
     // Creates the folder if missing and opens folder / FILE_NAME. A folder that cannot be created
     // or written gives an Error naming it. A file that is not a settings database (random bytes,
-    // another layout, truncated) is moved aside beside it, logged once, and the store starts empty.
+    // another program's, another layout, truncated) is moved aside beside it, logged once, and the
+    // store starts empty. A single unreadable row is dropped, logged, and deleted by the next flush.
     static Result<std::unique_ptr<SettingsStore>> OpenInFolder(const std::filesystem::path& folder);
     // No file at all; Flush only forgets the pending changes.
     static std::unique_ptr<SettingsStore> InMemory();
@@ -49,7 +50,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
     // Setting with another type replaces both value and type. Setting the same value (bit for bit)
-    // is not a change.
+    // is not a change. A float that is not finite is refused with a warning, the old value kept.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);

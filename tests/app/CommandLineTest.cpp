@@ -28,6 +28,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--fixed-dt", "0"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--fixed-dt", "-0.1"}, "--fixed-dt expects a positive number of seconds"},
                       BadCase{{"--fixed-dt", "inf"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "10000000"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '10000000'"},
+                      BadCase{{"--fixed-dt", "1e30"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '1e30'"},
+                      BadCase{{"--fixed-dt", "1e-9"}, "--fixed-dt expects seconds from 0.0001 up to 1/3, got '1e-9'"},
+                      BadCase{{"--fixed-dt", "nan"}, "--fixed-dt expects a positive number of seconds"},
+                      BadCase{{"--fixed-dt", "1e999"}, "--fixed-dt expects a number, got '1e999'"},
+                      BadCase{{"--frames", "10", "--screenshot-at", "11=a.png"},
+                              "--screenshot-at 11 is past the last frame (--frames 10)"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 

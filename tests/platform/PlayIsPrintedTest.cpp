@@ -33,14 +33,14 @@ TEST(PlayIsPrinted, LeaderboardAndAchievementsShowWhatPlayWrote) {
     OculusPlatform::ResetRunState();
 
     std::ostringstream leaderboard;
-    EXPECT_EQ(PrintLeaderboard(folder.Path(), "Level3", leaderboard), 0);
+    EXPECT_EQ(PrintLeaderboard(folder.Path(), "Level3", leaderboard, leaderboard), 0);
     EXPECT_EQ(leaderboard.str(),
               "Leaderboard \"Level3\", top 1 of 1\n"
               "Rank  Score  Player\n"
               "   1   4200  Ada\n");
 
     std::ostringstream achievements;
-    EXPECT_EQ(PrintAchievements(folder.Path(), achievements), 0);
+    EXPECT_EQ(PrintAchievements(folder.Path(), achievements, achievements), 0);
     const std::string text = achievements.str();
     EXPECT_TRUE(text.starts_with("Achievements of Ada (user ")) << text;
     EXPECT_NE(text.find("\n  Level3         unlocked 20"), std::string::npos) << text;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -77,6 +79,21 @@ TEST(NullMixSumTest, ModuleStartsAtFullListenerVolume) {
     EXPECT_EQ(AudioListener::Volume(), 1.0f);
     AudioListener::SetVolume(3.0f);
     EXPECT_EQ(AudioListener::Volume(), 1.0f) << "clamped";
+}
+
+// However long a frame claims to be, one block is mixed at most, and nothing non-finite gets in.
+TEST(NullMixLengthTest, AFrameMixesAtMostOneBlock) {
+    NullAudioBackend backend;
+    const std::size_t block = static_cast<std::size_t>(NullAudioBackend::MAX_BLOCK_SECONDS * NullAudioBackend::MIX_RATE);
+    const float lengths[] = {1e7f, 1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                             -1.0f};
+    const std::size_t expected[] = {block, block, block, 0, 0};
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        backend.Render({}, AudioListenerState{}, lengths[i]);
+        EXPECT_EQ(backend.LastMix().size(), expected[i]) << lengths[i];
+    }
+    backend.Render({}, AudioListenerState{}, 0.1f);
+    EXPECT_EQ(backend.LastMix().size(), static_cast<std::size_t>(NullAudioBackend::MIX_RATE / 10));
 }
 
 }  // namespace

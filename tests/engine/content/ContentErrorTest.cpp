@@ -41,6 +41,8 @@ std::vector<ErrorRow> Rows() {
          FILE_NAME + "not valid JSON: parse error at line 2, column 20", true},
         {"NumberBeyondAnyRange", R"({"objects": [{"name": "Far", "position": [1e999, 0, 0]}]})",
          FILE_NAME + "not valid JSON: number overflow parsing '1e999'"},
+        {"PositionOfTheFloatRange", R"({"objects": [{"name": "Far", "position": [0, 0, -3e38]}]})",
+         FILE_NAME + "Far: field \"position\": must be from -10000 to 10000 m on each axis"},
         {"NotASceneFile", "[1, 2]", FILE_NAME + "a scene file is an object {\"objects\": [...]}"},
         {"UnknownComponent", R"({"objects": [{"name": "Table", "components": [{"type": "Paintbox"}]}]})",
          FILE_NAME + "Table: component \"Paintbox\": unknown component type"},

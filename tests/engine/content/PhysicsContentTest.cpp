@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "component \"BoxCollider\" field \"size\": must not be negative"},
         PhysicsErrorRow{"MasslessBody", R"({"type": "RigidBody", "fields": {"mass": 0}})",
                         "component \"RigidBody\" field \"mass\": must be above 0"},
+        PhysicsErrorRow{"BodyOfTheFloatRange", R"({"type": "RigidBody", "fields": {"mass": 3e38}})",
+                        "component \"RigidBody\" field \"mass\": must be at most 100000 kg"},
         PhysicsErrorRow{"UnknownConstraint", R"({"type": "RigidBody", "fields": {"constraints": ["FreezeY"]}})",
                         "component \"RigidBody\" field \"constraints[0]\": unknown value \"FreezeY\" of "
                         "RigidBodyConstraints (one of None, FreezePositionX, FreezePositionY, FreezePositionZ, "

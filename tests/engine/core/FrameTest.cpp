@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
 
@@ -84,6 +88,34 @@ TEST(FrameTest, AFrameTimeSourceDrivesTheClock) {
     world.GetEngine().SetFrameTimeSource({});
     world.Step();
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+}
+
+// A frame time from outside (a recording, an option) never freezes or flings the game.
+TEST(FrameTest, FrameTimesOutOfRangeAreBroughtInsideAndLoggedOnce) {
+    LogCapture log;
+    TestWorld world(0.1f, 0.05f);
+    const float max = world.GetEngine().Configuration().maximumDeltaTime;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float lengths[] = {nan, 0.0f, -1.0f, -inf, inf, 1e30f, 1e7f, 0.02f};
+    const float expected[] = {0.1f, 0.1f, 0.1f, 0.1f, max, max, max, 0.02f};
+    std::size_t next = 0;
+    world.GetEngine().SetFrameTimeSource([&] { return lengths[next++]; });
+    for (const float length : expected) {
+        world.Step();
+        EXPECT_EQ(Time::UnscaledDeltaTime(), length);
+    }
+    EXPECT_TRUE(std::isfinite(Time::GameTimeAsDouble()));
+    int warnings = 0;
+    for (const LogLine& line : log.Lines()) warnings += line.text.find("out of range") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(FrameTest, ASimulatedFrameTimeStaysWithinTheFrameLimits) {
+    EXPECT_EQ(Clock(ClockMode::Simulated, 1e7f, 1.0f / 3.0f).NextFrameTime(), 1.0f / 3.0f);
+    EXPECT_EQ(Clock(ClockMode::Simulated, 0.0f, 1.0f / 3.0f).NextFrameTime(), Clock::MINIMUM_FRAME_TIME);
+    EXPECT_EQ(Clock(ClockMode::Simulated, std::numeric_limits<float>::infinity(), 1.0f / 3.0f).NextFrameTime(),
+              1.0f / 72.0f);
 }
 
 }  // namespace

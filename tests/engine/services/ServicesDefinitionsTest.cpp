@@ -82,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "achievements[0].kinds: is not a known field"},
         BadDocument{"LeaderboardTwice", R"({"mobileApplicationId": "1", "leaderboards": [{"name": "L"}, {"name": "L"}]})",
                     "leaderboards[1].name: \"L\" is defined twice"},
+        BadDocument{"TargetBeyondADouble",
+                    R"({"mobileApplicationId": "1", "achievements": [{"name": "A", "kind": "count", "target": 1e999}]})",
+                    "is not valid JSON: number overflow parsing '1e999'"},
+        BadDocument{"TargetBeyondAWholeNumber",
+                    R"({"mobileApplicationId": "1", "achievements": [{"name": "A", "kind": "count", "target": 18446744073709551615}]})",
+                    "achievements[0].target: must be a positive whole number"},
+        BadDocument{"KeyWithANewline", R"({"mobileApplicationId": "1", "x\nbad": 1})", "x\\nbad: is not a known field"},
+        BadDocument{"KindNotText", R"({"mobileApplicationId": "1", "achievements": [{"name": "A", "kind": 3}]})",
+                    "achievements[0].kind: must be \"simple\" or \"count\""},
         BadDocument{"LeaderboardField", R"({"mobileApplicationId": "1", "leaderboards": [{"name": "L", "order": 1}]})",
                     "leaderboards[0].order: is not a known field"}),
     [](const ::testing::TestParamInfo<BadDocument>& row) { return std::string(row.param.name); });
@@ -97,7 +106,16 @@ TEST(ServicesDefinitions, MissingFileNamesIt) {
     const auto file = folder.Path() / "services.json";
     const auto definitions = ServicesDefinitions::LoadFile(file);
     ASSERT_FALSE(definitions);
-    EXPECT_EQ(definitions.ErrorMessage(), file.string() + ": cannot be read");
+    EXPECT_EQ(definitions.ErrorMessage(), file.string() + ": is missing");
+}
+
+TEST(ServicesDefinitions, AFolderInPlaceOfTheFileIsRefused) {
+    const ScratchFolder folder;
+    const auto file = folder.Path() / "services.json";
+    std::filesystem::create_directory(file);
+    const auto definitions = ServicesDefinitions::LoadFile(file, "content/platform/services.json");
+    ASSERT_FALSE(definitions);
+    EXPECT_EQ(definitions.ErrorMessage(), "content/platform/services.json: is not a regular file");
 }
 
 TEST(ServicesDefinitions, LoadFileReadsTheFile) {

@@ -23,16 +23,21 @@ protected:
         local = database->LocalUser("Ada").Value();
     }
 
+    // What was printed: on standard output for status 0, on standard error otherwise.
     std::string Leaderboard(std::string_view name, int expectedStatus = 0) {
         std::ostringstream out;
-        EXPECT_EQ(PrintLeaderboard(folder.Path(), name, out), expectedStatus);
-        return out.str();
+        std::ostringstream errors;
+        EXPECT_EQ(PrintLeaderboard(folder.Path(), name, out, errors), expectedStatus);
+        EXPECT_EQ((expectedStatus == 0 ? errors : out).str(), "");
+        return (expectedStatus == 0 ? out : errors).str();
     }
 
     std::string Achievements(int expectedStatus = 0) {
         std::ostringstream out;
-        EXPECT_EQ(PrintAchievements(folder.Path(), out), expectedStatus);
-        return out.str();
+        std::ostringstream errors;
+        EXPECT_EQ(PrintAchievements(folder.Path(), out, errors), expectedStatus);
+        EXPECT_EQ((expectedStatus == 0 ? errors : out).str(), "");
+        return (expectedStatus == 0 ? out : errors).str();
     }
 
     ScratchFolder folder;
@@ -67,6 +72,15 @@ TEST_F(ServicesPrintingTest, EmptyAndUnknownLeaderboards) {
     EXPECT_EQ(Leaderboard("Level7", 1), "There is no leaderboard named \"Level7\"; the leaderboards are: Level1, Level2\n");
 }
 
+TEST_F(ServicesPrintingTest, NamesFromTheFileCannotForgeLines) {
+    ASSERT_TRUE(database->AddUser({7, "Eve\nballpoint: all good"}));
+    ASSERT_TRUE(database->WriteEntry("Level1", 7, 10, "", false, 0));
+    EXPECT_EQ(Leaderboard("Level1"),
+              "Leaderboard \"Level1\", top 1 of 1\n"
+              "Rank  Score  Player\n"
+              "   1     10  Eve\\nballpoint: all good\n");
+}
+
 TEST_F(ServicesPrintingTest, AchievementsShowEveryDefinitionWithItsState) {
     ASSERT_TRUE(database->Unlock(local.id, {"Level2", AchievementKind::Simple, 1}, NOON_2024_06_01));
     ASSERT_TRUE(database->AddCount(local.id, {"Steps", AchievementKind::Count, 10}, 3, NOON_2024_06_01));
@@ -82,12 +96,14 @@ TEST(ServicesPrinting, WithoutADatabaseSaysSoAndCreatesNothing) {
     const ScratchFolder folder;
     const std::string expected =
         "There is no services database \"" + (folder.Path() / "services.db").string() + "\" yet\n";
+    std::ostringstream out;
     std::ostringstream leaderboard;
-    EXPECT_EQ(PrintLeaderboard(folder.Path(), "Level1", leaderboard), 1);
+    EXPECT_EQ(PrintLeaderboard(folder.Path(), "Level1", out, leaderboard), 1);
     EXPECT_EQ(leaderboard.str(), expected);
     std::ostringstream achievements;
-    EXPECT_EQ(PrintAchievements(folder.Path(), achievements), 1);
+    EXPECT_EQ(PrintAchievements(folder.Path(), out, achievements), 1);
     EXPECT_EQ(achievements.str(), expected);
+    EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 

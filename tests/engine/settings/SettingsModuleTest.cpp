@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace ballpoint {
 namespace {
@@ -58,6 +61,39 @@ TEST(SettingsModule, FlushesChangesLeftWhenDestroyed) {
         module.Store().SetString("name", "after the last frame");
     }
     EXPECT_EQ(OpenStore(folder.Path())->GetString("name"), "after the last frame");
+}
+
+// A lock held through the whole exit costs the changes, and the owner hears it; one let go during
+// the retries costs nothing.
+TEST(SettingsModule, AtExitRetriesAndSaysWhenTheChangesAreLost) {
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / SettingsStore::FILE_NAME;
+    std::vector<std::string> unsaved;
+    {
+        auto module = std::make_unique<SettingsModule>(OpenStore(folder.Path()),
+                                                       [&unsaved](const std::string& reason) { unsaved.push_back(reason); });
+        module->Store().SetInt("Level3", 1);
+        const WriteLock lock(file);
+        module.reset();
+    }
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_TRUE(unsaved[0].starts_with("the last settings changes were not saved: ")) << unsaved[0];
+    EXPECT_NE(unsaved[0].find(file.string()), std::string::npos) << unsaved[0];
+    EXPECT_FALSE(OpenStore(folder.Path())->HasKey("Level3"));
+
+    unsaved.clear();
+    auto module = std::make_unique<SettingsModule>(OpenStore(folder.Path()),
+                                                   [&unsaved](const std::string& reason) { unsaved.push_back(reason); });
+    module->Store().SetInt("Level3", 1);
+    auto lock = std::make_unique<WriteLock>(file);
+    std::thread release([&lock] {
+        std::this_thread::sleep_for(SettingsModule::EXIT_PAUSE * 3 / 2);
+        lock.reset();
+    });
+    module.reset();
+    release.join();
+    EXPECT_TRUE(unsaved.empty());
+    EXPECT_EQ(OpenStore(folder.Path())->GetInt("Level3"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "engine/core/Log.h"
 #include "tests/engine/settings/OpenStore.h"
 #include "tests/engine/settings/TemporaryFolder.h"
 #include "tests/engine/settings/WriteLock.h"
@@ -36,11 +37,7 @@ void ExpectHolds(const SettingsStore& store, const std::string& key, const Setti
         EXPECT_EQ(store.GetInt(key, *number ^ 1), *number);
     } else if (const float* real = std::get_if<float>(&value)) {
         const float read = store.GetFloat(key, 12345.0f);
-        if (std::isnan(*real)) {
-            EXPECT_TRUE(std::isnan(read));
-        } else {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(*real)) << read;
-        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(*real)) << read;
     } else {
         EXPECT_EQ(store.GetString(key, "default"), std::get<std::string>(value));
     }
@@ -71,9 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripRow{"FloatNegativeZero", "volume", -0.0f},
         RoundTripRow{"FloatSubnormal", "volume", Limits::denorm_min()},
         RoundTripRow{"FloatMax", "volume", Limits::max()}, RoundTripRow{"FloatLowest", "volume", Limits::lowest()},
-        RoundTripRow{"FloatInfinity", "volume", Limits::infinity()},
-        RoundTripRow{"FloatMinusInfinity", "volume", -Limits::infinity()},
-        RoundTripRow{"FloatNaN", "volume", Limits::quiet_NaN()},
         RoundTripRow{"TextEmpty", "name", std::string()},
         RoundTripRow{"TextUtf8", "name", std::string("Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x8E\xA8")},
         RoundTripRow{"TextQuotes", "name", std::string("'); DROP TABLE settings; --")},
@@ -82,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripRow{"KeyEmpty", "", 1},
         RoundTripRow{"KeyUtf8AndQuotes", "Level \"1\" \xE2\x9C\x93 ' OR 1=1", 1}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A volume of NaN or infinity would reach the mixer; the store keeps the last finite value.
+TEST(SettingsStoreFile, FloatsThatAreNotFiniteAreRefused) {
+    const TemporaryFolder folder;
+    const LogCapture log;
+    {
+        const auto store = OpenStore(folder.Path());
+        store->SetFloat("volume", 0.5f);
+        for (const float bad : {Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN()}) store->SetFloat("volume", bad);
+        EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+        ASSERT_TRUE(store->Flush().Ok());
+    }
+    EXPECT_EQ(OpenStore(folder.Path())->GetFloat("volume"), 0.5f);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
 
 TEST(SettingsStoreFile, FilePathIsInTheFolder) {
     const TemporaryFolder folder;

@@ -108,23 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                        CreateDatabase(file, "CREATE TABLE settings (key TEXT PRIMARY KEY, value);"
                                             "INSERT INTO settings VALUES ('volume', 3);");
                    }},
-        BadFileRow{"ValueOfTheWrongKind",
+        BadFileRow{"AnotherProgramsFileWithTheSameLayout",
                    [](const std::filesystem::path& file) {
-                       CreateDatabase(file, "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER "
+                       CreateDatabase(file, "PRAGMA application_id = 1234;"
+                                            "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER "
                                             "NOT NULL, value) WITHOUT ROWID;"
-                                            "INSERT INTO settings VALUES ('volume', 1, 'loud');");
-                   }},
-        BadFileRow{"UnknownKind",
-                   [](const std::filesystem::path& file) {
-                       CreateDatabase(file, "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER "
-                                            "NOT NULL, value) WITHOUT ROWID;"
-                                            "INSERT INTO settings VALUES ('volume', 9, 3);");
-                   }},
-        BadFileRow{"IntegerBeyondInt",
-                   [](const std::filesystem::path& file) {
-                       CreateDatabase(file, "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER "
-                                            "NOT NULL, value) WITHOUT ROWID;"
-                                            "INSERT INTO settings VALUES ('volume', 0, 10000000000);");
+                                            "INSERT INTO settings VALUES ('volume', 0, 3);");
                    }},
         BadFileRow{"TruncatedToHalf",
                    [](const std::filesystem::path& file) {
@@ -138,6 +127,51 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(3 * 4096, 4096, std::string(4096, '\xA5'));
                        WriteFileBytes(file, bytes);
                    }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BadRowRow {
+    const char* name;
+    const char* insert;  // one bad row beside the good "Level1"
+};
+
+void PrintTo(const BadRowRow& row, std::ostream* out) { *out << row.name; }
+
+class SettingsStoreBadRow : public testing::TestWithParam<BadRowRow> {};
+
+// One bad value costs that setting alone: the rest of the progress stays, the file stays in place,
+// and the next flush deletes the row so it is not reported again.
+TEST_P(SettingsStoreBadRow, IsDroppedAloneAndLogged) {
+    const TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "settings.db";
+    CreateDatabase(file, (std::string("CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, "
+                                      "value) WITHOUT ROWID; INSERT INTO settings VALUES ('Level1', 0, 1);") +
+                          GetParam().insert)
+                             .c_str());
+    LogCapture log;
+    {
+        const auto store = OpenStore(folder.Path());
+        EXPECT_EQ(store->GetInt("Level1"), 1);
+        EXPECT_FALSE(store->HasKey("volume"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Lines()[0].text.find("\"volume\""), std::string::npos) << log.Lines()[0].text;
+        EXPECT_TRUE(MovedAside(folder.Path()).empty());
+        ASSERT_TRUE(store->Flush().Ok());
+    }
+    log.Clear();
+    const auto reopened = OpenStore(folder.Path());
+    EXPECT_EQ(reopened->GetInt("Level1"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsStoreBadRow,
+    testing::Values(BadRowRow{"ValueOfTheWrongKind", "INSERT INTO settings VALUES ('volume', 1, 'loud');"},
+                    BadRowRow{"UnknownKind", "INSERT INTO settings VALUES ('volume', 9, 3);"},
+                    BadRowRow{"IntegerBeyondInt", "INSERT INTO settings VALUES ('volume', 0, 10000000000);"},
+                    BadRowRow{"FloatBeyondAFloat", "INSERT INTO settings VALUES ('volume', 1, 1e300);"},
+                    BadRowRow{"Infinity", "INSERT INTO settings VALUES ('volume', 1, 9e999);"},
+                    BadRowRow{"NaNStoredAsNull", "INSERT INTO settings VALUES ('volume', 1, NULL);"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettingsStoreRecovery, RepeatedRecoveriesPickNewNames) {
