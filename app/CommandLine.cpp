@@ -97,6 +97,9 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
                          std::to_string(*options.frames) + ")"};
         }
     }
+    if (options.startScene && options.replayInput) {
+        return Error{"--scene and --replay cannot be used together (a recording starts where it was recorded)"};
+    }
     return options;
 }
 
@@ -119,8 +122,9 @@ std::string UsageText() {
            "  --screenshot-at FRAME=PATH\n"
            "                     render offscreen and write the view after that frame (repeatable)\n"
            "  --scene NAME       start in that scene (a level, Freemode, Menu) instead of the boot scene\n"
-           "  --record FILE      write every frame's input (and frame time) to FILE\n"
-           "  --replay FILE      play recorded input from FILE instead of devices, then quit\n"
+           "  --record FILE      write every frame's input (and frame time) to FILE, and the scene it starts in\n"
+           "  --replay FILE      play recorded input from FILE instead of devices, from the scene it was\n"
+           "                     recorded in, then quit\n"
            "  --check-content    check every file under the content folder, print what is wrong, then exit\n"
            "  --leaderboard NAME print the top ten of a leaderboard from the data folder, then exit\n"
            "  --achievements     print the achievements and their state from the data folder, then exit\n";

@@ -1,15 +1,20 @@
 #include "app/InputSetup.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
+
+namespace {
+
+constexpr float STANDING_PITCH = 30;
+
+}  // namespace
 
 Result<std::unique_ptr<ReplayBackend>> OpenRequestedReplay(const LaunchOptions& options) {
     if (!options.replayInput) return std::unique_ptr<ReplayBackend>();
@@ -31,37 +36,49 @@ DesktopInputState DesktopInputFromWindow(const WindowInput& window) {
     input.SetHeld(DesktopMouseButton::Right, window.IsHeld(MouseButton::Right));
     input.SetHeld(DesktopMouseButton::Middle, window.IsHeld(MouseButton::Middle));
     input.mouse = window.mouseNormalized;
+    if (window.windowWidth > 0 && window.windowHeight > 0) {
+        input.aspect = static_cast<float>(window.windowWidth) / static_cast<float>(window.windowHeight);
+    }
     input.wheelDelta = window.wheelDelta.y;
     input.focused = window.focused;
     return input;
 }
 
-Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay) {
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay) {
     std::unique_ptr<XRBackend> backend;
     if (replay) {
         replay->quitWhenFinished = true;
         if (!replay->CommonFrameTime() && !options.fixedDeltaTime) {
             // Frames of varying length replay at their recorded lengths.
             const ReplayBackend* frames = replay.get();
-            engine.SetFrameTimeSource([frames] {
-                const auto& recorded = frames->Recording().frames;
-                if (recorded.empty()) return 0.0f;
-                const std::size_t next = std::min(frames->FramesPlayed(), recorded.size() - 1);
-                return recorded[next].frameTime;
-            });
+            engine.SetFrameTimeSource([frames] { return frames->NextFrameTime(); });
         }
         backend = std::move(replay);
     } else if (RenderModule* render = Engine::FindModule<RenderModule>();
                render && render->BackendKind() == RenderBackendKind::Window) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
+        emulator->ResetViewOnSceneLoads(engine.Scenes());
         backend = std::move(emulator);
     } else {
-        backend = std::make_unique<SimulatedBackend>();
+        // Nobody at the keys: the emulated player stands at the table looking down at it, with the
+        // view in focus, so that a headless run or a screenshot sees what a player would.
+        DesktopEmulatorSettings pose;
+        pose.startPitch = STANDING_PITCH;
+        auto standing = std::make_unique<DesktopEmulatorBackend>(pose);
+        DesktopInputState still;
+        still.focused = true;
+        standing->SetInput(still);
+        backend = std::move(standing);
     }
-    XRModule& module = engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
-    if (options.recordInput) return XRLaunch::StartRecording(module, *options.recordInput);
-    return {};
+    engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
+}
+
+Result<void> StartRequestedRecording(Engine& engine, const LaunchOptions& options) {
+    if (!options.recordInput) return {};
+    XRModule* module = Engine::FindModule<XRModule>();
+    if (!module) return Error{"--record: there is no input to record"};
+    return XRLaunch::StartRecording(*module, *options.recordInput, RecordingStart::Here(engine));
 }
 
 }  // namespace ballpoint

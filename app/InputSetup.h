@@ -20,8 +20,12 @@ Result<std::unique_ptr<ReplayBackend>> OpenRequestedReplay(const LaunchOptions& 
 std::optional<float> LaunchFrameTime(const LaunchOptions& options, const ReplayBackend* replay);
 
 // Adds the XR module: the replay when there is one, else the desktop emulator driven by the window
-// when there is a window, else a simulated rig that stands still. Starts recording when asked.
-Result<void> AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay);
+// when there is a window, else a simulated rig that stands still.
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay);
+
+// Starts the recording the launch asks for (none when it asks for none). Call it once the start
+// scene is loaded: the recording notes that scene and the content as where it starts.
+Result<void> StartRequestedRecording(Engine& engine, const LaunchOptions& options);
 
 // The window's keyboard and mouse in the emulator's terms.
 DesktopInputState DesktopInputFromWindow(const WindowInput& window);

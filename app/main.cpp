@@ -1,17 +1,19 @@
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/DesktopOverlay.h"
+#include "app/FramePacer.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
+#include "app/StartScene.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,8 +23,10 @@
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
+#include "engine/xr/XRModule.h"
 
 using namespace ballpoint;
 
@@ -81,6 +85,15 @@ int Run(int argc, char** argv) {
     if (options->printLeaderboard) return PrintLeaderboard(dataFolder, *options->printLeaderboard, std::cout, std::cerr);
     if (options->printAchievements) return PrintAchievements(dataFolder, std::cout, std::cerr);
     if (options->checkContent) return CheckContent(contentRoot);
+    auto buildList = ContentLibrary(contentRoot).ReadBuildList();
+    if (!buildList) return Fail(buildList.ErrorMessage());
+    if (options->startScene) {
+        // A usage error, said before anything starts.
+        if (auto named = ChooseStartScene(options.Value(), nullptr, buildList.Value()); !named) {
+            std::fprintf(stderr, "ballpoint: %s\n", named.ErrorMessage().c_str());
+            return 2;
+        }
+    }
 
     ServicesOptions servicesOptions;
     servicesOptions.dataFolder = dataFolder;
@@ -96,6 +109,8 @@ int Run(int argc, char** argv) {
 
     auto replay = OpenRequestedReplay(options.Value());
     if (!replay) return Fail(replay.ErrorMessage());
+    const auto startScene = ChooseStartScene(options.Value(), replay.Value().get(), buildList.Value());
+    if (!startScene) return Fail(startScene.ErrorMessage());
 
     EngineSettings settings;
     settings.clock = ClockMode::Real;
@@ -117,31 +132,33 @@ int Run(int argc, char** argv) {
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
     // After rendering, so that the desktop emulator reads this frame's window input.
-    if (auto input = AddInputModule(engine, options.Value(), std::move(replay).Value()); !input) {
-        return Fail(input.ErrorMessage());
-    }
+    AddInputModule(engine, options.Value(), std::move(replay).Value());
 
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
     const RunReport report(engine);
-    const std::string firstScene = options->startScene.value_or(engine.Scenes().BuildList().front());
-    if (auto started = engine.Scenes().LoadNow(firstScene); !started) return Fail(started.ErrorMessage());
+    if (auto started = engine.Scenes().LoadNow(startScene.Value()); !started) return Fail(started.ErrorMessage());
+    if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
+        return Fail(recording.ErrorMessage());
+    }
+    if (auto* xr = engine.FindModule<XRModule>(); xr && xr->BackendAs<DesktopEmulatorBackend>()) {
+        DesktopOverlay::Install(*xr->BackendAs<DesktopEmulatorBackend>(), *engine.FindModule<RenderModule>());
+    }
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const auto frameLength = std::chrono::duration<double>(settings.frameTime);
     const RenderModule* render = Engine::FindModule<RenderModule>();
-    // A window's swap waits for the display; without one, hold the frame rate ourselves.
-    const bool paceOurselves = settings.clock == ClockMode::Real && !(render && render->BackendKind() == RenderBackendKind::Window);
-    auto nextFrame = std::chrono::steady_clock::now();
+    double frameRateCap = 0;
+    if (settings.clock == ClockMode::Real) {
+        const bool window = render && render->BackendKind() == RenderBackendKind::Window;
+        frameRateCap = window ? FramePacer::WindowCap(render->RefreshRate()) : 1.0 / settings.frameTime;
+    }
+    FramePacer pacer(frameRateCap);
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
         engine.RunFrame();
         if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
-        if (paceOurselves) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-            std::this_thread::sleep_until(nextFrame);
-        }
+        pacer.Wait();
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
     const std::int64_t lastFrame = engine.Time().frameCount;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a fuzz build (see fuzz/CMakeLists.txt), one after another.
 # Usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH] [TARGET...]   (targets: scene_file, services_definitions,
-#   services_file, settings_file, mesh, image, sound, command_line; default all)
+#   services_file, settings_file, mesh, image, sound, command_line, recording_reader; default all)
 # Seeds are fuzz/corpus/TARGET (and the matching content files); new inputs go to
 # BUILD_DIR/fuzz-corpus/TARGET, findings to BUILD_DIR/findings/TARGET-*. Extra libFuzzer options may
 # come in FUZZ_OPTIONS (e.g. FUZZ_OPTIONS=-runs=1000000). The status is non-zero after a finding.
@@ -11,13 +11,14 @@ build="${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH] [TARGET...]}"
 seconds="${2:-60}"
 shift $(($# >= 2 ? 2 : $#))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(scene_file services_definitions services_file settings_file mesh image sound command_line)
+[[ ${#targets[@]} -gt 0 ]] || targets=(scene_file services_definitions services_file settings_file mesh image sound command_line recording_reader)
 
 extra_seeds() {
   case "$1" in
     scene_file) echo "$root/content/scenes" ;;
     mesh) echo "$root/content/meshes" ;;
     image) echo "$root/content/textures" ;;
+    recording_reader) echo "$root/content/replays" ;;
   esac
 }
 

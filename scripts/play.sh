@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Arguments go to the game (see --help).
 # Without arguments and without a display, it plays the recorded solution of Level1 headless from the
-# boot scene, prints each scene load and the score, and writes screenshots of the drawing and the result;
-# then it plays a walk through free mode and writes screenshots of the teleport.
+# boot scene, prints each scene load and the score, writes screenshots of the table and the result, and
+# shows what the run reported to the platform services (the Level1 board and the achievements).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -14,13 +14,14 @@ fi
 demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-# Frame 640: the menu, the world dimmed to 0.97 under its panel; frame 1399: the fingertip on START with
-# the bridge drawn; frame 1990: the result panel after its count-up.
-"$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
-  --screenshot-at "640=$demo/menu-dimmed.png" --screenshot-at "1399=$demo/drawing.png" \
-  --screenshot-at "1990=$demo/result.png"
-# Then a walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half
-# covered while the player jumps, frame 287 the arc over the area where landing is refused.
-exec "$game" --headless --data-dir "$demo/freemode-data" --scene Freemode --replay "$root/content/replays/Freemode.input" \
+# The recording was made with mouse and keys through the desktop emulator. Frame 1300: the fingertip
+# over the table with its shadow; 1340: the fingertip on START; 2020: the result panel after its count-up.
+"$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/DesktopFromBoot.input" \
+  --screenshot-at "1300=$demo/table.png" --screenshot-at "1340=$demo/start.png" --screenshot-at "2020=$demo/result.png"
+"$game" --data-dir "$demo/data" --leaderboard Level1
+"$game" --data-dir "$demo/data" --achievements
+# A walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half covered
+# while the player jumps, frame 287 the arc over the area where landing is refused.
+"$game" --headless --data-dir "$demo/freemode-data" --replay "$root/content/replays/Freemode.input" \
   --screenshot-at "143=$demo/teleport-arc.png" --screenshot-at "148=$demo/teleport-dimmed.png" \
   --screenshot-at "287=$demo/teleport-refused.png"

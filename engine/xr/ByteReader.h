@@ -21,6 +21,7 @@ public:
     std::uint8_t U8() { return static_cast<std::uint8_t>(Unsigned(1)); }
     std::uint16_t U16() { return static_cast<std::uint16_t>(Unsigned(2)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(Unsigned(4)); }
+    std::uint64_t U64() { return Unsigned(8); }
     std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
     float F32() { return std::bit_cast<float>(U32()); }
     bool Bool() {

@@ -16,6 +16,7 @@ public:
     void U8(std::uint8_t value) { _out.push_back(value); }
     void U16(std::uint16_t value) { Unsigned(value, 2); }
     void U32(std::uint32_t value) { Unsigned(value, 4); }
+    void U64(std::uint64_t value) { Unsigned(value, 8); }
     void I16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
     void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
     void Bool(bool value) { U8(value ? 1 : 0); }

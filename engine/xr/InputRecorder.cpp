@@ -2,11 +2,12 @@
 
 namespace ballpoint {
 
-Result<std::unique_ptr<InputRecorder>> InputRecorder::Create(const std::filesystem::path& path) {
+Result<std::unique_ptr<InputRecorder>> InputRecorder::Create(const std::filesystem::path& path,
+                                                             const RecordingStart& start) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return Error{"input recording " + path.string() + ": cannot be created"};
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(path, std::move(file)));
-    recorder->_writer.AppendHeader(recorder->_buffer);
+    recorder->_writer.AppendHeader(start, recorder->_buffer);
     if (auto flushed = recorder->Flush(); !flushed) return Error{flushed.ErrorMessage()};
     return recorder;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/xr/InputRecordingFormat.h"
+#include "engine/xr/RecordingStart.h"
 
 namespace ballpoint {
 
@@ -18,7 +19,9 @@ struct XRFrameState;
 // failing that, by the destructor. A file whose recorder never finished reads as cut short.
 class InputRecorder {
 public:
-    static Result<std::unique_ptr<InputRecorder>> Create(const std::filesystem::path& path);
+    // `start`: where the game is when the first frame will be recorded (RecordingStart::Here).
+    static Result<std::unique_ptr<InputRecorder>> Create(const std::filesystem::path& path,
+                                                         const RecordingStart& start);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;

@@ -3,11 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/XRFrameState.h"
 
 namespace ballpoint {
 
-// A recorded game's input: every frame's complete XR state and the frame's length.
+// A recorded game's input: where it began, then every frame's complete XR state and the frame's
+// length.
 struct InputRecording {
     struct Frame {
         float frameTime = 0;  // unscaled seconds
@@ -16,7 +18,10 @@ struct InputRecording {
         friend bool operator==(const Frame&, const Frame&) = default;
     };
 
+    RecordingStart start;
     std::vector<Frame> frames;
+    // The file had no end record (the recording game was killed): these are its whole frames.
+    bool cutShort = false;
 
     // The frame time shared by every frame (recorded with a fixed-step clock), if there is one.
     std::optional<float> CommonFrameTime() const {

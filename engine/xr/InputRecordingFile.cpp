@@ -1,19 +1,17 @@
 #include "engine/xr/InputRecordingFile.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/xr/InputRecordingFormat.h"
+#include "engine/xr/InputRecordingReader.h"
 
 namespace ballpoint {
 
 Result<InputRecording> InputRecordingFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{"input recording " + path.string() + ": cannot be opened"};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{"input recording " + path.string() + ": cannot be read"};
-    return InputRecordingFormat::Decode(bytes, path.string());
+    auto reader = InputRecordingReader::OpenFile(path);
+    if (!reader) return Error{reader.ErrorMessage()};
+    return reader->ReadAll();
 }
 
 Result<void> InputRecordingFile::Save(const std::filesystem::path& path, const InputRecording& recording) {

@@ -7,8 +7,8 @@
 
 namespace ballpoint {
 
-// Whole recording files on disk (InputRecordingFormat). Errors name the file and what is wrong
-// with it: missing, unreadable, not a recording, another version, cut short, damaged.
+// Whole recording files on disk (InputRecordingFormat), for tools and tests; a replay streams its
+// file (InputRecordingReader). Errors name the file and what is wrong with it.
 class InputRecordingFile {
 public:
     static Result<InputRecording> Load(const std::filesystem::path& path);

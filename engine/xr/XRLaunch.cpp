@@ -7,8 +7,9 @@
 
 namespace ballpoint {
 
-Result<void> XRLaunch::StartRecording(XRModule& module, const std::filesystem::path& file) {
-    auto recorder = InputRecorder::Create(file);
+Result<void> XRLaunch::StartRecording(XRModule& module, const std::filesystem::path& file,
+                                      const RecordingStart& start) {
+    auto recorder = InputRecorder::Create(file, start);
     if (!recorder) return Error{recorder.ErrorMessage()};
     module.StartRecording(std::move(recorder).Value());
     return {};

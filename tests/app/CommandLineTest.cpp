@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "10", "--screenshot-at", "11=a.png"},
                               "--screenshot-at 11 is past the last frame (--frames 10)"},
                       BadCase{{"--data-dir", ""}, "--data-dir expects a folder"},
+                      BadCase{{"--scene"}, "--scene expects a value"},
+                      BadCase{{"--scene", "Level1", "--replay", "game.input"},
+                              "--scene and --replay cannot be used together (a recording starts where it was "
+                              "recorded)"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {

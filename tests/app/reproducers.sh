@@ -19,8 +19,9 @@ expect() {
   shift 3
   "$@" >"$work/out" 2>"$work/all-err"
   local got=$?
-  # The headless game always says it has no headset; that line is not the one looked for.
-  grep -v '^\[warning\] No subsystems detected' "$work/all-err" >"$work/err"
+  # The headless game always says it has no headset, and tells of its requests to the platform
+  # services; those lines are not the one looked for.
+  grep -v -e '^\[warning\] No subsystems detected' -e '^\[info\] ' "$work/all-err" >"$work/err"
   local lines
   lines=$(wc -l <"$work/err")
   if [[ $got -ne $status || $lines -ne 1 ]] || ! grep -Eq -- "$pattern" "$work/err"; then
@@ -87,7 +88,8 @@ for seconds in 10000000 1e30 1e5 inf nan; do
 done
 
 fresh_copy mass
-sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/scenes/Level1.json"
+# The ball is in the kit every level scene holds.
+sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/prefabs/LevelKit.json"
 checked mass_of_the_float_range '"mass": must be at most 100000 kg'
 
 fresh_copy speed
@@ -110,9 +112,11 @@ expect screenshot_past_the_replay 1 "^ballpoint: --screenshot-at 99999: the run 
   --replay "$content/replays/Level1.input" --screenshot-at "99999=$work/late.png"
 
 # A lock held elsewhere through a whole played level and the exit: the lost completion is said, status 1.
+# A data folder of its own: earlier cases completed levels in theirs, which would change the menu's way.
 copy="$content"
+rm -rf "$work/data"
 run >/dev/null 2>&1
-"$tool" lock "$work/data/settings.db" 30 >"$work/lock.out" &
+"$tool" lock "$work/data/settings.db" 600 >"$work/lock.out" &
 locker=$!
 for _ in $(seq 100); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
 "$game" --headless --data-dir "$work/data" --replay "$content/replays/FromBoot.input" >"$work/out" 2>"$work/err"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/math/MathPrint.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 #include "input/InputBridge.h"
@@ -62,7 +63,7 @@ TEST(InputReplayTest, TheBridgeReadsTheSameStateFrameByFrameFromAReplay) {
     {
         TestWorld world;
         SimulatedXR xr(world.GetEngine());
-        ASSERT_TRUE(XRLaunch::StartRecording(xr.module, path));
+        ASSERT_TRUE(XRLaunch::StartRecording(xr.module, path, RecordingStart::Here(world.GetEngine())));
         InputBridge& bridge = world.SpawnWith<InputBridge>("InputBridge");
         std::uint32_t left = 0;
         for (int frame = 0; frame < FRAMES; ++frame) {

@@ -6,6 +6,7 @@
 
 #include "drawing/DrawAndGrabManager.h"
 #include "drawing/DrawingSphere.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
@@ -13,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/settings/Settings.h"
 #include "engine/xr/InputRecorder.h"
+#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRModule.h"
 #include "flow/Ball.h"
@@ -58,10 +60,11 @@ TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
         auto backend = std::make_unique<SimulatedBackend>();
         SimulatedBackend& sim = *backend;
         LevelSession session(std::move(backend));
-        auto recorder = InputRecorder::Create(LevelSession::ReplayPath().parent_path() / row.file);
+        ASSERT_TRUE(session.Load(row.firstScene));
+        auto recorder = InputRecorder::Create(LevelSession::ReplayPath().parent_path() / row.file,
+                                              RecordingStart::Here(session.World().GetEngine()));
         ASSERT_TRUE(recorder) << recorder.ErrorMessage();
         session.Xr().StartRecording(std::move(recorder).Value());
-        ASSERT_TRUE(session.Load(row.firstScene));
         Level1Script script(row.start);
         for (int frame = 0; frame < script.FrameCount(); ++frame) {
             script.Apply(sim, frame);
@@ -72,10 +75,47 @@ TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
     }
 }
 
-// The replay for the executable: boot logo, menu, Level1 solved, on to Level2.
-TEST(Level1ReplayTest, FromBootGoesThroughTheMenuToTheNextLevel) {
+// Each shipped recording says where it starts and what content it was made on, and replayed from
+// there it meets no mismatch and an input subsystem at every load.
+TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) {
+    const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
+    ASSERT_TRUE(content) << content.ErrorMessage();
+    const struct {
+        const char* file;
+        const char* firstScene;
+    } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"},
+                   {"DesktopFromBoot.input", "Boot"}};
+    for (const auto& row : shipped) {
+        LevelManager::currentLevel.reset();
+        auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);
+        ASSERT_TRUE(replay) << replay.ErrorMessage();
+        EXPECT_EQ(replay.Value()->Start().scene, row.firstScene) << row.file;
+        EXPECT_EQ(replay.Value()->Start().contentFingerprint, content.Value())
+            << row.file << " was made on other content: make it again with scripts/remake-replays.sh";
+        EXPECT_FALSE(replay.Value()->CutShort()) << row.file;
+        const std::size_t frames = replay.Value()->FrameCount();
+        const std::string scene = replay.Value()->Start().scene;
+        LevelSession session(std::move(replay).Value());
+        ASSERT_TRUE(session.Load(scene));
+        session.World().Step(static_cast<int>(frames));
+        EXPECT_FALSE(session.World().Log().Contains("may not reproduce")) << row.file;
+        EXPECT_FALSE(session.World().Log().Contains("No subsystems detected")) << row.file;
+    }
+}
+
+// The replays from the boot scene: boot logo, menu, Level1 solved, on to Level2. One was scripted as a
+// headset; the other was made with mouse and keys through the desktop emulator (DesktopReplayTest).
+class FromBootReplay : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Recordings, FromBootReplay, ::testing::Values("FromBoot.input", "DesktopFromBoot.input"),
+                         [](const auto& row) {
+                             std::string name = row.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST_P(FromBootReplay, GoesThroughTheMenuToTheNextLevel) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / "FromBoot.input");
+    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / GetParam());
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

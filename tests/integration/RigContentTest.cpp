@@ -63,7 +63,9 @@ TEST_P(RigInScenes, MovesAboutOnlyInFreeMode) {
     EXPECT_EQ(root.GetComponent<PlayerRotation>()->AllowInput, row.locomotion);
     EXPECT_EQ(root.GetComponent<PlayerTeleport>()->IsEnabled(), row.locomotion) << "teleporting is the first choice";
     EXPECT_FALSE(root.GetComponent<SmoothLocomotion>()->IsEnabled());
-    EXPECT_EQ(root.GetComponent<LocomotionManager>() != nullptr, row.locomotion);
+    ASSERT_NE(root.GetComponent<LocomotionManager>(), nullptr);
+    EXPECT_EQ(root.GetComponent<LocomotionManager>()->SelectedLocomotion(),
+              row.locomotion ? LocomotionType::Teleport : LocomotionType::None);
     EXPECT_NEAR(rig.player->CenterEyeAnchor->Position().y, 1.5f, 0.002f) << "the view is where the headset is";
 }
 

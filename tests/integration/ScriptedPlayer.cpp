@@ -13,7 +13,11 @@ std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt) 
     backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
     const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
     backend.Device(left).Set(XRUsage::DevicePosition, leftAt);
-    return backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    const std::uint32_t right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
+    // As a headset runtime offers one; the rig sets its tracking origin through it at every load.
+    backend.AddInputSubsystem("Oculus Input", TrackingOriginModeBit(TrackingOriginMode::Device) |
+                                                  TrackingOriginModeBit(TrackingOriginMode::Floor));
+    return right;
 }
 
 }  // namespace ballpoint

@@ -10,7 +10,8 @@ namespace ballpoint {
 class SimulatedBackend;
 
 // What the scripted players share. Connects a Quest headset at (0, 1.5, 0) looking 25 degrees down
-// at the table and both Touch controllers, the left one put at `leftAt`; returns the right one.
+// at the table, both Touch controllers, the left one put at `leftAt`, and the runtime's input
+// subsystem; returns the right controller.
 std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt);
 
 // One hand's path, a frame at a time: where the hand is and what it does there (buttons, stick:
