@@ -90,8 +90,7 @@ int Run(int argc, char** argv) {
     if (options->startScene) {
         // A usage error, said before anything starts.
         if (auto named = ChooseStartScene(options.Value(), nullptr, buildList.Value()); !named) {
-            std::fprintf(stderr, "ballpoint: %s\n", named.ErrorMessage().c_str());
-            return 2;
+            return Fail(named.ErrorMessage(), 2);
         }
     }
 

@@ -12,16 +12,14 @@ mkdir -p "$work"
 export XDG_STATE_HOME="$work/state"
 failures=0
 
-# expect NAME STATUS PATTERN COMMAND...: the status, and standard error is one line matching PATTERN
-# (besides the headless game's note that it has no headset).
+# expect NAME STATUS PATTERN COMMAND...: the status, and standard error is one line matching PATTERN.
 expect() {
   local name="$1" status="$2" pattern="$3"
   shift 3
   "$@" >"$work/out" 2>"$work/all-err"
   local got=$?
-  # The headless game always says it has no headset, and tells of its requests to the platform
-  # services; those lines are not the one looked for.
-  grep -v -e '^\[warning\] No subsystems detected' -e '^\[info\] ' "$work/all-err" >"$work/err"
+  # The game tells of its requests to the platform services; those lines are not the one looked for.
+  grep -v '^\[info\] ' "$work/all-err" >"$work/err"
   local lines
   lines=$(wc -l <"$work/err")
   if [[ $got -ne $status || $lines -ne 1 ]] || ! grep -Eq -- "$pattern" "$work/err"; then
