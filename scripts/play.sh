@@ -20,3 +20,8 @@ mkdir -p "$demo"
   --screenshot-at "1300=$demo/table.png" --screenshot-at "1340=$demo/start.png" --screenshot-at "2020=$demo/result.png"
 "$game" --data-dir "$demo/data" --leaderboard Level1
 "$game" --data-dir "$demo/data" --achievements
+# A walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half covered
+# while the player jumps, frame 287 the arc over the area where landing is refused.
+"$game" --headless --data-dir "$demo/freemode-data" --replay "$root/content/replays/Freemode.input" \
+  --screenshot-at "143=$demo/teleport-arc.png" --screenshot-at "148=$demo/teleport-dimmed.png" \
+  --screenshot-at "287=$demo/teleport-refused.png"

@@ -239,22 +239,37 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
 
     const bool trigger = input.IsHeld(DesktopMouseButton::Left);
     const bool grip = input.IsHeld(DesktopMouseButton::Right);
+    // The locomotion keys reach one hand's stick whichever hand is active.
+    const Vector2 ownStick[2] = {
+        {Axis(input, DesktopAction::LeftStickLeft, DesktopAction::LeftStickRight),
+         Axis(input, DesktopAction::LeftStickDown, DesktopAction::LeftStickUp)},
+        {Axis(input, DesktopAction::RightStickLeft, DesktopAction::RightStickRight), 0},
+    };
+    const bool ownClick[2] = {DesktopKeyMap::IsHeld(input, DesktopAction::LeftStickClick), false};
     RuntimeControllerState controllers[2];
     for (int i = 0; i < 2; ++i) {
         RuntimeControllerState& c = controllers[i];
         c.connected = !_trackedHands;
-        if (Index(_activeHand) != i || _trackedHands) continue;
+        if (_trackedHands) continue;
+        c.thumbstick = ownStick[i];
+        c.thumbstickClick = ownClick[i];
+        if (Index(_activeHand) == i) {
+            Vector2 active = _stick;
+            if (active.SqrMagnitude() > 1.0f) active = active.Normalized();
+            if (_tremble) active *= 1.0f - _settings.stickTremor;
+            c.thumbstick += active;
+            c.thumbstickClick = c.thumbstickClick || DesktopKeyMap::IsHeld(input, DesktopAction::StickClick);
+        }
+        if (c.thumbstick.SqrMagnitude() > 1.0f) c.thumbstick = c.thumbstick.Normalized();
+        c.touchThumbstick = c.thumbstickClick || c.thumbstick != Vector2::Zero();
+        c.nearThumbButtons = c.touchThumbstick;
+        if (Index(_activeHand) != i) continue;
         c.indexTrigger = trigger ? 1.0f : 0.0f;
         c.handTrigger = grip ? 1.0f : 0.0f;
-        c.thumbstick = _stick;
-        if (c.thumbstick.SqrMagnitude() > 1.0f) c.thumbstick = c.thumbstick.Normalized();
-        if (_tremble) c.thumbstick *= 1.0f - _settings.stickTremor;
-        c.thumbstickClick = DesktopKeyMap::IsHeld(input, DesktopAction::StickClick);
         c.buttonOne = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonOne);
         c.buttonTwo = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonTwo);
         c.touchOne = c.buttonOne;
         c.touchTwo = c.buttonTwo;
-        c.touchThumbstick = c.thumbstickClick || c.thumbstick != Vector2::Zero();
         c.touchIndexTrigger = c.nearIndexTrigger = trigger;
         c.nearThumbButtons = c.touchOne || c.touchTwo || c.touchThumbstick;
     }

@@ -18,6 +18,7 @@ enum class DesktopKey : std::uint8_t {
     Digit1, Digit2,
     Escape, Backspace,
     LeftShift, F, F1,
+    Home, End, Delete, PageDown, X, Z, C,
     Count
 };
 

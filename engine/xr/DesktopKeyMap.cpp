@@ -33,6 +33,13 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {FineDepth, DesktopKey::LeftShift, "held: the wheel moves the hand in fine steps"},
     {DrawingAid, DesktopKey::F, "drawing aid: strokes stay on a flat or a facing plane, or off"},
     {ToggleHelp, DesktopKey::F1, "show or hide the help overlay"},
+    {LeftStickUp, DesktopKey::Home, "left thumbstick up: walk (free mode, walking) or aim the teleport; let go to jump"},
+    {LeftStickDown, DesktopKey::End, "left thumbstick down: walk back"},
+    {LeftStickLeft, DesktopKey::Delete, "left thumbstick left: step left, or while aiming turn the landing to face left"},
+    {LeftStickRight, DesktopKey::PageDown, "left thumbstick right: step right, or while aiming turn the landing to face right"},
+    {LeftStickClick, DesktopKey::X, "press the left thumbstick: switch free mode between teleporting and walking"},
+    {RightStickLeft, DesktopKey::Z, "right thumbstick left: snap-turn 45 degrees left (free mode)"},
+    {RightStickRight, DesktopKey::C, "right thumbstick right: snap-turn 45 degrees right (free mode)"},
 }};
 
 constexpr std::string_view MOUSE_LINES[] = {

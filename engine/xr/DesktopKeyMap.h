@@ -17,6 +17,7 @@ enum class DesktopAction : std::uint8_t {
     StickUp, StickDown, StickLeft, StickRight, StickClick,
     ButtonOne, ButtonTwo, Start, Back,
     FineDepth, DrawingAid, ToggleHelp,
+    LeftStickUp, LeftStickDown, LeftStickLeft, LeftStickRight, LeftStickClick, RightStickLeft, RightStickRight,
     Count
 };
 

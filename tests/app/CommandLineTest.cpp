@@ -49,8 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto parsed =
-        ParseCommandLine({"--headless", "--frames", "720", "--data-dir", "/tmp/x", "--fixed-dt", "0.02"});
+        ParseCommandLine({"--headless", "--frames", "720", "--data-dir", "/tmp/x", "--fixed-dt", "0.02", "--scene",
+                          "Freemode"});
     ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->startScene, "Freemode");
     EXPECT_TRUE(parsed->headless);
     EXPECT_EQ(parsed->frames, 720);
     EXPECT_EQ(parsed->dataDirectory, "/tmp/x");

@@ -65,8 +65,8 @@ TEST_F(DesktopOverlayTest, KeysAndPressesThatDoNothingAreSaidAndTheStatusFollows
     EXPECT_THAT(overlay.StatusLine(), HasSubstr("Right hand"));
     EXPECT_THAT(overlay.StatusLine(), HasSubstr("controllers"));
 
-    Tap(Key::X);
-    EXPECT_THAT(overlay.Message(), HasSubstr("X does nothing"));
+    Tap(Key::V);
+    EXPECT_THAT(overlay.Message(), HasSubstr("V does nothing"));
     Tap(Key::Enter);
     EXPECT_THAT(overlay.Message(), HasSubstr("Enter does nothing"));
     input.SetHeld(MouseButton::Left, true);

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/CanvasGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/services/ServicesModule.h"
@@ -118,6 +119,8 @@ void FlowGame::Load(const std::string& sceneName) {
     const Result<void> loaded = _world.GetEngine().Scenes().LoadNow(sceneName);
     (void)loaded;
     _world.Step();
+    // No game state announces the loads here, so nothing would clear the new cover: clear it.
+    if (ScreenFader* fader = Fader(); fader && fader->canvasGroup) fader->canvasGroup->alpha = 0;
 }
 
 std::string FlowGame::ActiveScene() const {

@@ -39,6 +39,8 @@
 #include "platform/OculusPlatform.h"
 #include "props/BlockedThingsManager.h"
 #include "rig/HandCollision.h"
+#include "rig/LocomotionManager.h"
+#include "rig/PlayerTeleport.h"
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
@@ -89,7 +91,11 @@ TEST(ContentWiringTest, TheGameStateAnnouncesEverySceneOnceAndItsListenersReact)
 
     ASSERT_TRUE(t.session.Load("Freemode"));
     t.session.World().Step();
-    EXPECT_TRUE(PlayerVR::Instance()->smoothLocomotion->IsEnabled()) << "free mode walks";
+    // Free mode gets about as the player chose, teleporting until told otherwise.
+    const LocomotionManager* locomotion = PlayerVR::Instance()->GetComponent<LocomotionManager>();
+    ASSERT_NE(locomotion, nullptr);
+    EXPECT_EQ(locomotion->SelectedLocomotion(), LocomotionType::Teleport);
+    EXPECT_TRUE(PlayerVR::Instance()->GetComponent<PlayerTeleport>()->IsEnabled()) << "free mode teleports";
     ASSERT_TRUE(t.session.Load("Level1"));
     t.session.World().Step();
     EXPECT_FALSE(PlayerVR::Instance()->smoothLocomotion->IsEnabled());
@@ -439,12 +445,10 @@ struct Unheld {
 };
 
 const Unheld UNHELD[] = {
-    {"LineRenderer", "made by the drawing manager for every drawn segment"},
     {"SoundElement", "made by VRUtils for every temporary sound"},
     {"RectTransform", "made by VRUtils for every on-screen debug line"},
     {"Animator", "animates the controller hand models, which come with the controller hands"},
     {"HandModel", "the controller hand models themselves, which come with the controller hands"},
-    {"CharacterCapsule", "the player's body, which comes with the player controller"},
     {"ConfigurableJoint", "holds the knob and lever of the physical slider and joystick, still to come"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
@@ -453,8 +457,6 @@ const Unheld UNHELD[] = {
     {"GrabbableEvents", "the base of grab receivers; content holds the derived ones"},
     {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
     {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},
-    {"PlayerRotation", "snap turning, which the rig gets with turning and locomotion selection"},
-    {"PlayerTeleport", "the parabolic teleport, which the rig gets with the teleport's work"},
     {"CameraFollower", "keeps a panel floating before the head; no panel of the shipped scenes follows the head yet"},
 };
 

@@ -15,6 +15,7 @@
 #include "interaction/Grabber.h"
 #include "tests/integration/FreemodeGrabScript.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 
 namespace ballpoint {
 namespace {
@@ -24,19 +25,8 @@ std::filesystem::path FreemodeReplay() { return LevelSession::ContentDir() / "re
 // Regenerates content/replays/FreemodeGrab.input from the script (BALLPOINT_WRITE_REPLAY=1).
 TEST(FreemodeGrabReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    ASSERT_TRUE(session.Load("Freemode"));
-    auto recorder = InputRecorder::Create(FreemodeReplay(), RecordingStart::Here(session.World().GetEngine()));
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
     FreemodeGrabScript script;
-    for (int frame = 0; frame < script.FrameCount(); ++frame) {
-        script.Apply(sim, frame);
-        session.World().Step();
-    }
-    ASSERT_TRUE(session.Xr().StopRecording());
+    RecordScript(FreemodeReplay(), "Freemode", script);
 }
 
 Grabber* RightGrabber() {

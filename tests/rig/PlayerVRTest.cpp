@@ -39,6 +39,8 @@ struct Rig {
         player = &root->AddComponent<PlayerVR>();
         hands = &root->AddComponent<HandTrackingSystem>();
         fader = &root->AddComponent<ScreenFader>();
+        // Only what the player facade asks of the fader is seen; a new cover starts fully covered.
+        fader->FadeOnSceneLoaded = false;
         SceneObject& head = world.Spawn("CenterEye", &root->GetTransform());
         uiCamera = &world.Spawn("UICamera", &head.GetTransform()).AddComponent<Camera>();
         locomotion = &world.Spawn("Controller", &root->GetTransform()).AddComponent<SmoothLocomotion>();
@@ -150,8 +152,8 @@ TEST_P(SceneLoadReaction, LocomotionOnlyInFreeModeAndTheMenuDimmedWithTheUICamer
 
 INSTANTIATE_TEST_SUITE_P(Rows, SceneLoadReaction,
                          ::testing::Values(LoadRow{"Menu", GameState::State::Menu, false, 0.97f},
-                                           LoadRow{"Level", GameState::State::Level, false, 0},
-                                           LoadRow{"Freemode", GameState::State::Freemode, true, 0}),
+                                           LoadRow{"Level", GameState::State::Level, false, 1},
+                                           LoadRow{"Freemode", GameState::State::Freemode, true, 1}),
                          [](const ::testing::TestParamInfo<LoadRow>& row) { return std::string(row.param.name); });
 
 TEST(SceneLoadReaction, ADisabledPlayerNoLongerListens) {
@@ -161,7 +163,7 @@ TEST(SceneLoadReaction, ADisabledPlayerNoLongerListens) {
     rig.gameState->OnSceneLoadedFinish(GameState::State::Freemode);
     EXPECT_FALSE(rig.locomotion->IsEnabled());
     rig.gameState->OnSceneLoadedFinish(GameState::State::Menu);
-    EXPECT_FLOAT_EQ(rig.fader->TargetLevel(), 0);
+    EXPECT_FLOAT_EQ(rig.fader->TargetLevel(), 1) << "left as covered as it started";
 }
 
 // Scenes each carry their own rig; the game state announces every load to the new one.
@@ -183,7 +185,8 @@ TEST(SceneLoadReaction, EachLoadedScenesRigReactsToItsOwnLoad) {
         bool smoothLocomotion;
         float fadeTarget;
     };
-    for (const Expected& expected : {Expected{"Menu", false, 0.97f}, Expected{"Freemode", true, 0}, Expected{"Level1", false, 0}}) {
+    // Outside the menu the fader's own scene-load fade covers the view at once.
+    for (const Expected& expected : {Expected{"Menu", false, 0.97f}, Expected{"Freemode", true, 1}, Expected{"Level1", false, 1}}) {
         SCOPED_TRACE(expected.scene);
         ASSERT_TRUE(world.GetEngine().Scenes().Load(expected.scene));
         world.Step();

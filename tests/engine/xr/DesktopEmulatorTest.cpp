@@ -278,6 +278,39 @@ TEST_F(DesktopEmulatorTest, KeysWorkSticksFaceButtonsStartAndBack) {
     EXPECT_TRUE(HeadsetRuntime::IsNearTouched(RuntimeNearTouch::SecondaryThumbButtons));
 }
 
+// Walking, aiming the teleport and snap turning need the left and the right stick at once, whichever
+// hand the mouse moves.
+TEST_F(DesktopEmulatorTest, LocomotionKeysReachTheirOwnHandsStick) {
+    struct Case {
+        DesktopAction action;
+        bool left;
+        Vector2 stick;
+    };
+    const Case cases[] = {
+        {DesktopAction::LeftStickUp, true, {0, 1}},     {DesktopAction::LeftStickDown, true, {0, -1}},
+        {DesktopAction::LeftStickLeft, true, {-1, 0}},  {DesktopAction::LeftStickRight, true, {1, 0}},
+        {DesktopAction::RightStickLeft, false, {-1, 0}}, {DesktopAction::RightStickRight, false, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        Hold(c.action);
+        world.Step();
+        Vector2 own, other;
+        ASSERT_TRUE(Controller(c.left).TryGetFeatureValue(XRUsage::Primary2DAxis, own));
+        ASSERT_TRUE(Controller(!c.left).TryGetFeatureValue(XRUsage::Primary2DAxis, other));
+        EXPECT_EQ(own, c.stick);
+        EXPECT_EQ(other, Vector2::Zero());
+        Hold(c.action, false);
+    }
+    Hold(DesktopAction::LeftStickClick);
+    world.Step();
+    bool clicked = false;
+    EXPECT_TRUE(Controller(true).TryGetFeatureValue(XRUsage::Primary2DAxisClick, clicked) && clicked);
+    EXPECT_EQ(emulator.ActiveHand(), Handedness::Right) << "the mouse still moves the right hand";
+    EXPECT_THAT(DesktopKeyMap::HelpText(), HasSubstr("snap-turn"));
+    EXPECT_THAT(DesktopKeyMap::HelpText(), HasSubstr("aim the teleport"));
+}
+
 TEST_F(DesktopEmulatorTest, KeysTurnTheHeadAndWalkAlongTheView) {
     Hold(DesktopAction::TurnRight);
     world.StepSeconds(1.0);  // 90 degrees a second
