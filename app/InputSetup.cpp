@@ -36,6 +36,9 @@ DesktopInputState DesktopInputFromWindow(const WindowInput& window) {
     input.SetHeld(DesktopMouseButton::Right, window.IsHeld(MouseButton::Right));
     input.SetHeld(DesktopMouseButton::Middle, window.IsHeld(MouseButton::Middle));
     input.mouse = window.mouseNormalized;
+    if (window.windowWidth > 0 && window.windowHeight > 0) {
+        input.aspect = static_cast<float>(window.windowWidth) / static_cast<float>(window.windowHeight);
+    }
     input.wheelDelta = window.wheelDelta.y;
     input.focused = window.focused;
     return input;
@@ -55,6 +58,7 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
                render && render->BackendKind() == RenderBackendKind::Window) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
+        emulator->ResetViewOnSceneLoads(engine.Scenes());
         backend = std::move(emulator);
     } else {
         // Nobody at the keys: the emulated player stands at the table looking down at it, with the

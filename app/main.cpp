@@ -1,13 +1,13 @@
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "app/DesktopOverlay.h"
+#include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
@@ -25,8 +25,10 @@
 #include "engine/services/ServicesPrinting.h"
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
+#include "engine/xr/XRModule.h"
 
 using namespace ballpoint;
 
@@ -90,8 +92,7 @@ int Run(int argc, char** argv) {
     if (options->startScene) {
         // A usage error, said before anything starts.
         if (auto named = ChooseStartScene(options.Value(), nullptr, buildList.Value()); !named) {
-            std::fprintf(stderr, "ballpoint: %s\n", named.ErrorMessage().c_str());
-            return 2;
+            return Fail(named.ErrorMessage(), 2);
         }
     }
 
@@ -142,15 +143,20 @@ int Run(int argc, char** argv) {
     if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
         return Fail(recording.ErrorMessage());
     }
+    if (auto* xr = engine.FindModule<XRModule>(); xr && xr->BackendAs<DesktopEmulatorBackend>()) {
+        DesktopOverlay::Install(*xr->BackendAs<DesktopEmulatorBackend>(), *engine.FindModule<RenderModule>());
+    }
     FrameStats stats;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const auto frameLength = std::chrono::duration<double>(settings.frameTime);
     const RenderModule* render = Engine::FindModule<RenderModule>();
-    // A window's swap waits for the display; without one, hold the frame rate ourselves.
-    const bool paceOurselves = settings.clock == ClockMode::Real && !(render && render->BackendKind() == RenderBackendKind::Window);
-    auto nextFrame = std::chrono::steady_clock::now();
+    double frameRateCap = 0;
+    if (settings.clock == ClockMode::Real) {
+        const bool window = render && render->BackendKind() == RenderBackendKind::Window;
+        frameRateCap = window ? FramePacer::WindowCap(render->RefreshRate()) : 1.0 / settings.frameTime;
+    }
+    FramePacer pacer(frameRateCap);
     for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
         if (engine.QuitRequested() || _interrupted) break;
         const auto frameStart = std::chrono::steady_clock::now();
@@ -159,10 +165,7 @@ int Run(int argc, char** argv) {
             stats.FrameDone(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
         }
         if (auto shots = SaveRequestedScreenshots(engine, options.Value(), false); !shots) return Fail(shots.ErrorMessage());
-        if (paceOurselves) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
-            std::this_thread::sleep_until(nextFrame);
-        }
+        pacer.Wait();
     }
     const auto screenshot = SaveRequestedScreenshots(engine, options.Value(), true);
     if (options->stats) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSourceFade.h"
@@ -23,7 +24,9 @@ std::mt19937& ClipRandom() {
 
 }  // namespace
 
-void AudioManager::Describe(Describer<AudioManager>&) {}
+void AudioManager::Describe(Describer<AudioManager>& d) {
+    d.Field("menuAmbient", &AudioManager::menuAmbient).Field("levelAmbients", &AudioManager::levelAmbients);
+}
 
 void AudioManager::OnCreated() {
     _duplicate = SingleInstance<AudioManager>::ClaimAtCreation(*this, RULE);

@@ -37,6 +37,7 @@ void DrawAndGrabManager::Describe(Describer<DrawAndGrabManager>& d) {
         .Field("drawingShapeButton", &DrawAndGrabManager::drawingShapeButton)
         .Field("pinchButton", &DrawAndGrabManager::pinchButton)
         .Field("requiredPinchStrengthToDraw", &DrawAndGrabManager::requiredPinchStrengthToDraw)
+        .Field("paintMaterial", &DrawAndGrabManager::paintMaterial)
         .Field("drawMode", &DrawAndGrabManager::drawMode)
         .Field("minDrawDistance", &DrawAndGrabManager::minDrawDistance)
         .Method("TogglePinchMode", &DrawAndGrabManager::TogglePinchMode)
@@ -86,9 +87,17 @@ void DrawAndGrabManager::OnEveryFrame() {
     if (drawMode || !handTracking || !handTracking->IsHandTracking) DoDrawMode();
 }
 
-void DrawAndGrabManager::DoDrawMode() {
+DrawAndGrabManager::Refusal DrawAndGrabManager::WhyNotDrawing() {
     const LevelManager* level = LevelManager::Instance();
-    if (!level || level->paintingCapacity <= 0 || level->levelStarted || level->levelCompleted) return;
+    if (!level) return Refusal::NoLevel;
+    if (level->levelCompleted) return Refusal::LevelFinished;
+    if (level->levelStarted) return Refusal::BallRunning;
+    if (level->paintingCapacity <= 0) return Refusal::NoPaint;
+    return Refusal::None;
+}
+
+void DrawAndGrabManager::DoDrawMode() {
+    if (WhyNotDrawing() != Refusal::None) return;
     const PlayerVR* player = PlayerVR::Instance();
     if (!player) return;
 

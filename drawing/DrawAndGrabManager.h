@@ -61,7 +61,7 @@ public:
     Ref<HoverButton> drawingShapeButton;
     Ref<HoverButton> pinchButton;
     float requiredPinchStrengthToDraw = 0.6f;
-    // Its "_MainColor" seeds currentColor at creation. Set in code: materials are not authored.
+    // The shared paint material; its "_MainColor" seeds currentColor at creation.
     std::shared_ptr<Material> paintMaterial;
     // The shape of new pieces; capsuleTemplate from creation on.
     std::shared_ptr<Prefab> currentTemplate;
@@ -99,6 +99,10 @@ public:
 
     // The draw pass of one frame (both hands, right first).
     void DoDrawMode();
+
+    // Why a press would draw nothing now: None when it would draw.
+    enum class Refusal { None, NoLevel, NoPaint, BallRunning, LevelFinished };
+    static Refusal WhyNotDrawing();
 
 protected:
     void OnCreated() override;

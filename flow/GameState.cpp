@@ -1,9 +1,15 @@
 #include "flow/GameState.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace ballpoint {
+
+namespace {
+// Every scene carries a copy; the persistent rule discards the later ones.
+const ComponentRegistration<GameState> REGISTRATION("GameState");
+}  // namespace
 
 GameState::State GameState::Classify(std::string_view sceneName) {
     if (sceneName == "Menu") return State::Menu;

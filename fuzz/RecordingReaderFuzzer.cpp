@@ -11,15 +11,12 @@
 
 #include "engine/xr/ByteSource.h"
 #include "engine/xr/InputRecordingReader.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
 // Small caps, so that the caps themselves are reached.
 constexpr ballpoint::RecordingLimits LIMITS{.maxBytes = 1 << 20, .maxFrames = 512};
-
-void CheckOneLine(const std::string& message) {
-    if (message.empty() || message.find('\n') != std::string::npos) __builtin_trap();
-}
 
 // The frames read, or the error that ended them.
 std::string ReadThrough(ballpoint::InputRecordingReader& reader) {
@@ -27,7 +24,7 @@ std::string ReadThrough(ballpoint::InputRecordingReader& reader) {
     while (true) {
         auto frame = reader.Next();
         if (!frame) {
-            CheckOneLine(frame.ErrorMessage());
+            ballpoint::RequireOneLine(frame.ErrorMessage());
             return outcome + frame.ErrorMessage();
         }
         if (!frame.Value()) return outcome + (reader.CutShort() ? "cut short" : "ended");
@@ -42,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::make_unique<ballpoint::MemoryByteSource>(std::vector<std::uint8_t>(data, data + size)), "fuzz.input",
         LIMITS);
     if (!reader) {
-        CheckOneLine(reader.ErrorMessage());
+        ballpoint::RequireOneLine(reader.ErrorMessage());
         return 0;
     }
     const std::string first = ReadThrough(reader.Value());

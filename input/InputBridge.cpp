@@ -528,7 +528,12 @@ Vector3 InputBridge::GetControllerAngularVelocity(ControllerHand hand) {
 void InputBridge::VibrateController(float frequency, float amplitude, float duration, ControllerHand hand) {
     if (InputSource == XRInputSource::SteamVR && SteamVRSupport) return;
     if (InputSource == XRInputSource::RuntimeInput) {
-        if (hand != ControllerHand::None) StartRoutine(VibrateRuntimeController(frequency, amplitude, duration, hand));
+        if (hand == ControllerHand::None) return;
+        // The runtime times it: a routine here would die with this scene's bridge and leave the
+        // controller vibrating after a scene load.
+        const RuntimeController controller =
+            hand == ControllerHand::Left ? RuntimeController::LTouch : RuntimeController::RTouch;
+        HeadsetRuntime::VibrateControllerFor(frequency, amplitude, duration, controller);
         return;
     }
     XRDevices::GetDevicesWithCharacteristics(hand == ControllerHand::Right ? Characteristics::Right : Characteristics::Left,
@@ -539,13 +544,6 @@ void InputBridge::VibrateController(float frequency, float amplitude, float dura
             device.SendHapticImpulse(0, amplitude, duration);
         }
     }
-}
-
-Routine InputBridge::VibrateRuntimeController(float frequency, float amplitude, float duration, ControllerHand hand) {
-    const RuntimeController controller = hand == ControllerHand::Left ? RuntimeController::LTouch : RuntimeController::RTouch;
-    HeadsetRuntime::SetControllerVibration(frequency, amplitude, controller);
-    co_await WaitSeconds{duration};
-    HeadsetRuntime::SetControllerVibration(0, 0, controller);
 }
 
 // Tracking origin

@@ -188,7 +188,6 @@ protected:
 
 private:
     InputDevice FirstDevice(XRDeviceCharacteristics characteristics);
-    Routine VibrateRuntimeController(float frequency, float amplitude, float duration, ControllerHand hand);
     Routine ApplyTrackingOrigin(TrackingOriginMode mode);
 
     bool _duplicate = false;

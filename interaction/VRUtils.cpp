@@ -23,6 +23,13 @@ std::mt19937& PitchRandom() {
     return random;
 }
 
+// Runs on the temporary object's own audio source, so the object ends even when this VRUtils is
+// gone first (a scene load, a copy removed).
+Routine DestroyAfter(Ref<SceneObject> object, float seconds) {
+    co_await WaitSeconds{seconds};
+    if (SceneObject* temp = object.Get()) Destroy(*temp);
+}
+
 }  // namespace
 
 void VRUtils::Describe(Describer<VRUtils>& d) {
@@ -50,7 +57,7 @@ AudioSource* VRUtils::PlaySpatialClipAt(std::shared_ptr<AudioClip> clip, Vector3
     source.volume = volume;
     source.Play();
 
-    StartRoutine(DestroyAfter(&temp, seconds));
+    source.StartRoutine(DestroyAfter(&temp, seconds));
     return &source;
 }
 
@@ -80,11 +87,6 @@ void VRUtils::Log(std::string_view msg) {
     text.raycastTarget = false;
 
     if (static_cast<float>(holder->ChildCount()) > MaxTextEntries) DestroyImmediate(holder->GetChild(0).Owner());
-}
-
-Routine VRUtils::DestroyAfter(Ref<SceneObject> object, float seconds) {
-    co_await WaitSeconds{seconds};
-    if (SceneObject* temp = object.Get()) Destroy(*temp);
 }
 
 }  // namespace ballpoint

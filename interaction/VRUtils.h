@@ -50,9 +50,6 @@ public:
 
 protected:
     void OnCreated() override;
-
-private:
-    Routine DestroyAfter(Ref<SceneObject> object, float seconds);
 };
 
 }  // namespace ballpoint

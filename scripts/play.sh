@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Arguments go to the game (see --help).
 # Without arguments and without a display, it plays the recorded solution of Level1 headless from the
-# boot scene, prints each scene load and the score, and writes screenshots of the drawing and the result.
+# boot scene, prints each scene load and the score, writes screenshots of the table and the result, and
+# shows what the run reported to the platform services (the Level1 board and the achievements).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -13,6 +14,9 @@ fi
 demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-# Frame 1399: the fingertip on START with the bridge drawn; frame 1990: the result panel after its count-up.
-exec "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/FromBoot.input" \
-  --screenshot-at "1399=$demo/drawing.png" --screenshot-at "1990=$demo/result.png"
+# The recording was made with mouse and keys through the desktop emulator. Frame 1300: the fingertip
+# over the table with its shadow; 1340: the fingertip on START; 2020: the result panel after its count-up.
+"$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/DesktopFromBoot.input" \
+  --screenshot-at "1300=$demo/table.png" --screenshot-at "1340=$demo/start.png" --screenshot-at "2020=$demo/result.png"
+"$game" --data-dir "$demo/data" --leaderboard Level1
+"$game" --data-dir "$demo/data" --achievements

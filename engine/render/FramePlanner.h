@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,8 @@ private:
     std::vector<std::size_t> _transparent;
     std::vector<std::size_t> _interface;
     std::vector<InterfaceGroup> _groups;
-    std::vector<std::shared_ptr<Mesh>> _lineMeshes;
+    // A deque: items point at its elements, which must stay put as lines are added.
+    std::deque<std::shared_ptr<Mesh>> _lineMeshes;
     std::size_t _lineMeshesUsed = 0;
     std::size_t _passFirstBatch = 0;
     std::shared_ptr<Mesh> _quad;

@@ -15,6 +15,8 @@ public:
     // The window's drawable size in pixels; an offscreen context reports zero.
     virtual void DrawableSize(int& width, int& height) const = 0;
     virtual void Present() {}
+    // The display's refresh rate in hertz; 0 when unknown or offscreen.
+    virtual float RefreshRate() const { return 0; }
     // Window events into `input`; true when the window was asked to close.
     virtual bool PollEvents(WindowInput& input) {
         (void)input;

@@ -9,54 +9,21 @@
 
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShadowProjection.h"
 #include "engine/render/Texture.h"
 
 namespace ballpoint {
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec4 uUvScaleOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
-    vNormal = mat3(iModel) * aNormal;
-    vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
-    vColor = aColor * iColor;
-}
-)";
-
-const char* const FRAGMENT_SHADER = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 color = texture(uTexture, vUv) * vColor;
-    if (uLit != 0) {
-        vec3 normal = normalize(vNormal);
-        float diffuse = max(dot(normal, uLightDirection), 0.0);
-        color.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = color;
-}
-)";
+// The shadow map: square, covering SHADOW_HALF_EXTENT metres to each side of a point ahead of the first camera
+// (a table and what stands on it, in texels of about 3 mm), SHADOW_DEPTH_RANGE along the light.
+constexpr int SHADOW_MAP_SIZE = 1024;
+constexpr float SHADOW_HALF_EXTENT = 1.5f;
+constexpr float SHADOW_DEPTH_RANGE = 20.0f;
+constexpr float SHADOW_CENTRE_AHEAD = 1.0f;
 
 // Position, normal, texture coordinate and colour, interleaved.
 constexpr int VERTEX_FLOATS = 12;
@@ -97,6 +64,8 @@ GlRenderBackend::~GlRenderBackend() {
     DestroyTargets();
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteTextures(1, &_whiteTexture);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowTexture);
     glFinish();
 }
 
@@ -117,9 +86,13 @@ Result<void> GlRenderBackend::Initialise() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!renderer || !version) return Error{"The GL context answers nothing; is a GL driver installed?"};
     _description = std::string(renderer) + ", " + version;
-    if (auto built = _program.Build(VERTEX_SHADER, FRAGMENT_SHADER); !built) {
+    if (auto built = _program.Build(GlShaders::SCENE_VERTEX, GlShaders::SCENE_FRAGMENT); !built) {
         return Error{"Cannot build the shaders: " + built.ErrorMessage()};
     }
+    if (auto built = _shadowProgram.Build(GlShaders::SHADOW_VERTEX, GlShaders::SHADOW_FRAGMENT); !built) {
+        return Error{"Cannot build the shadow shaders: " + built.ErrorMessage()};
+    }
+    _uShadowPassLight = _shadowProgram.Uniform("uLightViewProjection");
     const GLuint program = _program.Handle();
     _uViewProjection = _program.Uniform("uViewProjection");
     _uUvScaleOffset = _program.Uniform("uUvScaleOffset");
@@ -128,8 +101,13 @@ Result<void> GlRenderBackend::Initialise() {
     _uLightDirection = _program.Uniform("uLightDirection");
     _uLightColor = _program.Uniform("uLightColor");
     _uAmbient = _program.Uniform("uAmbient");
+    _uLightViewProjection = _program.Uniform("uLightViewProjection");
+    _uShadows = _program.Uniform("uShadows");
+    _uShadowTexel = _program.Uniform("uShadowTexel");
     glUseProgram(program);
     glUniform1i(_uTexture, 0);
+    glUniform1i(_program.Uniform("uShadowMap"), 1);
+    CreateShadowMap();
 
     glGenBuffers(1, &_instanceBuffer);
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -189,7 +167,77 @@ void GlRenderBackend::ResizeTargets(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
 }
 
+void GlRenderBackend::CreateShadowMap() {
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    // A GL that cannot render depth alone draws without shadows rather than not at all.
+    _shadowsAvailable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderBackend::DrawShadowMap(const FramePlan& plan) {
+    if (!_shadowsAvailable || plan.passes.empty()) return false;
+    const CameraPass& pass = plan.passes.front();
+    // Centred a little ahead of the camera, where what it looks at stands.
+    const Matrix4x4 clipToWorld = pass.viewProjection.Inverse();
+    const Vector3 ahead = clipToWorld.MultiplyPoint({0, 0, 1}) - clipToWorld.MultiplyPoint({0, 0, -1});
+    const Vector3 centre = pass.position + ahead.Normalized() * SHADOW_CENTRE_AHEAD;
+    const Matrix4x4 light = ShadowProjection::Fit(plan.lighting.directionToLight, centre, SHADOW_HALF_EXTENT,
+                                                  SHADOW_DEPTH_RANGE, SHADOW_MAP_SIZE);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(_shadowProgram.Handle());
+    glUniformMatrix4fv(_uShadowPassLight, 1, GL_FALSE, light.m);
+    glDisable(GL_BLEND);
+    // Both faces: thin pieces and open meshes still block the light.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (std::size_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+        const DrawBatch& batch = plan.batches[b];
+        if (!IsLit(batch.shader) || IsTransparent(batch.shader)) continue;
+        if (!batch.mesh || batch.instanceCount == 0 || batch.mesh->TriangleCount() == 0) continue;
+        DrawInstances(batch, Upload(batch.mesh));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(_program.Handle());
+    glUniformMatrix4fv(_uLightViewProjection, 1, GL_FALSE, light.m);
+    glUniform1f(_uShadowTexel, 2.0f * SHADOW_HALF_EXTENT / SHADOW_MAP_SIZE);
+    return true;
+}
+
+void GlRenderBackend::DrawInstances(const DrawBatch& batch, const GpuMesh& mesh) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t base = batch.firstInstance * sizeof(DrawInstance);
+    constexpr GLsizei stride = sizeof(DrawInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instanceCount));
+}
+
 bool GlRenderBackend::PollEvents(WindowInput& input) { return _context->PollEvents(input); }
+
+float GlRenderBackend::RefreshRate() const { return _context->RefreshRate(); }
 
 GlRenderBackend::GpuMesh& GlRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
     auto& slot = _meshes[mesh->Id()];
@@ -279,14 +327,26 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
     if (_context->IsWindow()) _context->DrawableSize(width, height);
     if (width > 0 && height > 0 && (width != _width || height != _height)) ResizeTargets(width, height);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-    glViewport(0, 0, _width, _height);
-    glUseProgram(_program.Handle());
-    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t bytes = plan.instances.size() * sizeof(DrawInstance);
+    if (bytes > _instanceCapacity) _instanceCapacity = bytes * 2;
+    // Orphan last frame's storage so the upload never waits for the GL to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    const bool shadows = DrawShadowMap(plan);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+    glViewport(0, 0, _width, _height);
+    glUseProgram(_program.Handle());
+    glUniform1i(_uShadows, shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Vector3 light = plan.lighting.directionToLight.Normalized();
     glUniform3f(_uLightDirection, light.x, light.y, light.z);
@@ -297,13 +357,6 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const std::size_t bytes = plan.instances.size() * sizeof(DrawInstance);
-    if (bytes > _instanceCapacity) _instanceCapacity = bytes * 2;
-    // Orphan last frame's storage so the upload never waits for the GL to finish with it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
 
     for (const CameraPass& pass : plan.passes) {
         glDepthMask(GL_TRUE);
@@ -334,18 +387,7 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
             glUniform1i(_uLit, IsLit(batch.shader) ? 1 : 0);
             glUniform4f(_uUvScaleOffset, batch.uvScaleOffset.x, batch.uvScaleOffset.y, batch.uvScaleOffset.z,
                         batch.uvScaleOffset.w);
-            glBindVertexArray(mesh.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-            const std::size_t base = batch.firstInstance * sizeof(DrawInstance);
-            constexpr GLsizei stride = sizeof(DrawInstance);
-            for (GLuint column = 0; column < 4; ++column) {
-                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-            }
-            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.instanceCount));
+            DrawInstances(batch, mesh);
         }
     }
     glBindVertexArray(0);

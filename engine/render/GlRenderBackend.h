@@ -13,9 +13,12 @@ namespace ballpoint {
 class GlContext;
 class Mesh;
 class Texture;
+struct DrawBatch;
 
 // Draws frame plans with OpenGL 3.3 core into a framebuffer of its own (multisampled when asked),
-// one instanced call per batch, and shows it in the window if the context has one. The engine's
+// one instanced call per batch, and shows it in the window if the context has one. The scene's
+// light casts shadows: before the cameras, the lit solids of the first camera's pass are drawn
+// into a shadow map around that camera, which the lit shaders then read. The engine's
 // left-handed frame meets GL's right-handed one only in the cameras' projection (see Camera).
 // GPU copies of meshes and textures are made on first use and dropped once the originals die.
 class GlRenderBackend final : public RenderBackend {
@@ -31,6 +34,7 @@ public:
     int Height() const override { return _height; }
     bool PollEvents(WindowInput& input) override;
     void Draw(const FramePlan& plan) override;
+    float RefreshRate() const override;
     Result<PngImage> ReadPixels() override;
 
     // Blocks until the GL has finished the frame (for timing).
@@ -49,6 +53,10 @@ private:
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned TextureHandle(const std::shared_ptr<const Texture>& texture);
     void DropDeadResources();
+    void CreateShadowMap();
+    // False when there is nothing to cast shadows for, or no shadow map.
+    bool DrawShadowMap(const FramePlan& plan);
+    void DrawInstances(const DrawBatch& batch, const GpuMesh& mesh);
 
     std::unique_ptr<GlContext> _context;
     int _width;
@@ -57,7 +65,11 @@ private:
     std::string _description;
     GlShaderProgram _program;
     int _uViewProjection = -1, _uUvScaleOffset = -1, _uTexture = -1, _uLit = -1, _uLightDirection = -1,
-        _uLightColor = -1, _uAmbient = -1;
+        _uLightColor = -1, _uAmbient = -1, _uLightViewProjection = -1, _uShadows = -1, _uShadowTexel = -1;
+    GlShaderProgram _shadowProgram;
+    int _uShadowPassLight = -1;
+    unsigned _shadowFramebuffer = 0, _shadowTexture = 0;
+    bool _shadowsAvailable = false;
     unsigned _drawFramebuffer = 0, _drawColor = 0, _drawDepth = 0;
     unsigned _resolveFramebuffer = 0, _resolveColor = 0;
     unsigned _instanceBuffer = 0;

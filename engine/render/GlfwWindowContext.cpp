@@ -45,6 +45,22 @@ constexpr std::pair<Key, int> KEY_CODES[] = {
 
 GLFWwindow* AsWindow(void* window) { return static_cast<GLFWwindow*>(window); }
 
+Key KeyOfCode(int code) {
+    for (const auto& [key, keyCode] : KEY_CODES) {
+        if (keyCode == code) return key;
+    }
+    return Key::Count;
+}
+
+MouseButton ButtonOfCode(int code) {
+    switch (code) {
+        case GLFW_MOUSE_BUTTON_LEFT: return MouseButton::Left;
+        case GLFW_MOUSE_BUTTON_RIGHT: return MouseButton::Right;
+        case GLFW_MOUSE_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return MouseButton::Count;
+    }
+}
+
 }  // namespace
 
 GlfwWindowContext::~GlfwWindowContext() {
@@ -70,6 +86,18 @@ Result<std::unique_ptr<GlfwWindowContext>> GlfwWindowContext::Create(int width, 
         auto* self = static_cast<GlfwWindowContext*>(glfwGetWindowUserPointer(source));
         self->_wheel += Vector2{static_cast<float>(x), static_cast<float>(y)};
     });
+    glfwSetKeyCallback(window, [](GLFWwindow* source, int code, int, int action, int) {
+        auto* self = static_cast<GlfwWindowContext*>(glfwGetWindowUserPointer(source));
+        if (const Key key = KeyOfCode(code); action == GLFW_PRESS && key != Key::Count) {
+            self->_keysPressed.set(static_cast<std::size_t>(key));
+        }
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* source, int code, int action, int) {
+        auto* self = static_cast<GlfwWindowContext*>(glfwGetWindowUserPointer(source));
+        if (const MouseButton button = ButtonOfCode(code); action == GLFW_PRESS && button != MouseButton::Count) {
+            self->_buttonsPressed.set(static_cast<std::size_t>(button));
+        }
+    });
     glfwMakeContextCurrent(window);
     glfwSwapInterval(vsync ? 1 : 0);
     return context;
@@ -83,18 +111,26 @@ void GlfwWindowContext::DrawableSize(int& width, int& height) const {
 
 void GlfwWindowContext::Present() { glfwSwapBuffers(AsWindow(_window)); }
 
+float GlfwWindowContext::RefreshRate() const {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? static_cast<float>(mode->refreshRate) : 0.0f;
+}
+
 bool GlfwWindowContext::PollEvents(WindowInput& input) {
     _wheel = {};
+    _keysPressed.reset();
+    _buttonsPressed.reset();
     glfwPollEvents();
     GLFWwindow* window = AsWindow(_window);
-    input.keysHeld.reset();
+    input.keysHeld = _keysPressed;
     for (const auto& [key, code] : KEY_CODES) {
         if (glfwGetKey(window, code) == GLFW_PRESS) input.SetHeld(key, true);
     }
-    input.buttonsHeld.reset();
-    input.SetHeld(MouseButton::Left, glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS);
-    input.SetHeld(MouseButton::Right, glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS);
-    input.SetHeld(MouseButton::Middle, glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS);
+    input.buttonsHeld = _buttonsPressed;
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) input.SetHeld(MouseButton::Left, true);
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS) input.SetHeld(MouseButton::Right, true);
+    if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS) input.SetHeld(MouseButton::Middle, true);
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
     int width = 0, height = 0;

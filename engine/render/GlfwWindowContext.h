@@ -1,11 +1,13 @@
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <string>
 
 #include "engine/core/Result.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/Key.h"
 
 namespace ballpoint {
 
@@ -22,6 +24,7 @@ public:
     bool IsWindow() const override { return true; }
     void DrawableSize(int& width, int& height) const override;
     void Present() override;
+    float RefreshRate() const override;
     bool PollEvents(WindowInput& input) override;
 
 private:
@@ -29,6 +32,10 @@ private:
 
     void* _window = nullptr;
     Vector2 _wheel;
+    // Keys and buttons that went down since the last poll: a tap shorter than a frame still
+    // counts as held for one frame.
+    std::bitset<static_cast<std::size_t>(Key::Count)> _keysPressed;
+    std::bitset<static_cast<std::size_t>(MouseButton::Count)> _buttonsPressed;
 };
 
 }  // namespace ballpoint

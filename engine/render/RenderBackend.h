@@ -26,6 +26,8 @@ public:
         return false;
     }
     virtual void Draw(const FramePlan& plan) = 0;
+    // The display's refresh rate in hertz; 0 when unknown (and offscreen).
+    virtual float RefreshRate() const { return 0; }
     // The image of the last frame drawn.
     virtual Result<PngImage> ReadPixels() = 0;
 };

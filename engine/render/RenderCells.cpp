@@ -132,6 +132,8 @@ void RenderCells::File(MeshRenderer& renderer) {
             return;
         }
     }
+    // Taken before letting go of the old place: it may be the same key, whose last user this is.
+    ++_keys[static_cast<std::size_t>(key)].users;
     Unfile(renderer);
     Cell& cell = _cells[static_cast<std::size_t>(cellIndex)];
     auto found = std::find_if(cell.buckets.begin(), cell.buckets.end(),
@@ -144,7 +146,6 @@ void RenderCells::File(MeshRenderer& renderer) {
         found = cell.buckets.end() - 1;
     }
     Bucket& bucket = *found;
-    ++_keys[static_cast<std::size_t>(key)].users;
     renderer._cell = cellIndex;
     renderer._bucket = static_cast<int>(found - cell.buckets.begin());
     renderer._slot = static_cast<int>(bucket.owners.size());

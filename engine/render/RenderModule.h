@@ -35,6 +35,8 @@ public:
     RenderBackend& Backend() { return *_backend; }
     int Width() const { return _backend->Width(); }
     int Height() const { return _backend->Height(); }
+    // The display's refresh rate in hertz; 0 when unknown.
+    float RefreshRate() const { return _backend->RefreshRate(); }
 
     // The keyboard and mouse of this frame.
     const WindowInput& Input() const { return _input; }

@@ -1,8 +1,11 @@
 #include "engine/xr/DesktopEmulatorBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneManager.h"
 #include "engine/math/Mathf.h"
+#include "engine/xr/DesktopStartView.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/HandSkeletonPoser.h"
 #include "engine/xr/XRFrameState.h"
@@ -18,6 +21,8 @@ float Axis(const DesktopInputState& input, DesktopAction negative, DesktopAction
 bool Pressed(const DesktopInputState& now, const DesktopInputState& before, DesktopAction action) {
     return DesktopKeyMap::IsHeld(now, action) && !DesktopKeyMap::IsHeld(before, action);
 }
+
+constexpr float START_SHORT_OF_TARGET = 0.08f;
 
 // Degrees per second that turn `from` into `to` over deltaTime.
 Vector3 AngularVelocity(Quaternion from, Quaternion to, float deltaTime) {
@@ -52,17 +57,50 @@ void WriteControllerDevice(XRDeviceState& device, const RuntimeControllerState& 
 
 }  // namespace
 
-DesktopEmulatorBackend::DesktopEmulatorBackend(DesktopEmulatorSettings settings)
-    : _settings(settings), _headPosition(settings.startHeadPosition), _pitch(settings.startPitch) {
-    _hands[0].offset = {-0.15f, -0.25f, settings.handDistance};
-    _hands[1].offset = {0.15f, -0.25f, settings.handDistance};
-    for (Hand& hand : _hands) hand.distance = settings.handDistance;
+DesktopEmulatorBackend::DesktopEmulatorBackend(DesktopEmulatorSettings settings) : _settings(settings) { ResetView(); }
+
+Quaternion DesktopEmulatorBackend::HeadRotation() const { return Quaternion::Euler(_pitch, _yaw, 0); }
+
+Vector3 DesktopEmulatorBackend::FingertipPosition(Handedness hand) const {
+    return _headPosition + HeadRotation() * _hands[Index(hand)].tip;
+}
+
+Quaternion DesktopEmulatorBackend::HandTilt(Handedness hand) const {
+    const Vector3 tilt = _settings.handTilt;
+    return hand == Handedness::Left ? Quaternion::Euler(tilt.x, -tilt.y, -tilt.z) : Quaternion::Euler(tilt.x, tilt.y, tilt.z);
+}
+
+void DesktopEmulatorBackend::ResetView(std::optional<Vector3> target) {
+    _headPosition = _settings.startHeadPosition;
+    _yaw = 0;
+    _pitch = _settings.startPitch;
+    float reach = _settings.handDistance;
+    if (target) {
+        // Fingertips a little short of what the view is on, so that a few notches reach it.
+        reach = Mathf::Clamp(Vector3::Distance(*target, _headPosition) - START_SHORT_OF_TARGET,
+                             _settings.minimumHandDistance, _settings.maximumHandDistance);
+        const Vector3 toTarget = *target - _headPosition;
+        const float level = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
+        if (level > 1e-4f) _yaw = std::atan2(toTarget.x, toTarget.z) * Mathf::RAD2DEG;
+        if (level > 1e-4f || toTarget.y != 0.0f) {
+            _pitch = Mathf::Clamp(std::atan2(-toTarget.y, level) * Mathf::RAD2DEG, -_settings.maximumPitch,
+                                  _settings.maximumPitch);
+        }
+    }
+    _hands[0].tip = Vector3{-0.15f, -0.25f, 1} * reach;
+    _hands[1].tip = Vector3{0.15f, -0.25f, 1} * reach;
+    for (Hand& hand : _hands) hand.distance = reach;
+    _onPlane = false;
+    _stick = Vector2::Zero();
     _previousHeadRotation = HeadRotation();
+    _headVelocity = _headAngularVelocity = Vector3::Zero();
     UpdatePoses(0);
     for (Hand& hand : _hands) hand.velocity = hand.angularVelocity = Vector3::Zero();
 }
 
-Quaternion DesktopEmulatorBackend::HeadRotation() const { return Quaternion::Euler(_pitch, _yaw, 0); }
+void DesktopEmulatorBackend::ResetViewOnSceneLoads(SceneManager& scenes) {
+    _sceneLoaded = scenes.SceneLoaded().Subscribe([this](const Scene&) { ResetView(DesktopStartView::TargetInTrackingSpace()); });
+}
 
 void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
     DesktopInputState input = _source ? _source() : _input;
@@ -80,8 +118,13 @@ void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
 void DesktopEmulatorBackend::Steer(const DesktopInputState& input, float deltaTime) {
     if (Pressed(input, _previousInput, DesktopAction::SwitchHand)) {
         _activeHand = _activeHand == Handedness::Left ? Handedness::Right : Handedness::Left;
+        _onPlane = false;
     }
     if (Pressed(input, _previousInput, DesktopAction::SwitchControllersAndHands)) _trackedHands = !_trackedHands;
+    if (Pressed(input, _previousInput, DesktopAction::DrawingAid)) {
+        _drawingAid = static_cast<DesktopDrawingAid>((static_cast<int>(_drawingAid) + 1) % 3);
+        _onPlane = false;
+    }
 
     _yaw = std::fmod(_yaw + Axis(input, DesktopAction::TurnLeft, DesktopAction::TurnRight) * _settings.turnSpeed * deltaTime,
                      360.0f);
@@ -99,24 +142,81 @@ void DesktopEmulatorBackend::Steer(const DesktopInputState& input, float deltaTi
         _settings.minimumHeadHeight, _settings.maximumHeadHeight);
     _headVelocity = deltaTime > 0 ? (_headPosition - before) / deltaTime : Vector3::Zero();
 
+    PlaceActiveFingertip(input);
+    SteerStick(input, deltaTime);
+}
+
+void DesktopEmulatorBackend::PlaceActiveFingertip(const DesktopInputState& input) {
     Hand& active = _hands[Index(_activeHand)];
-    active.distance = Mathf::Clamp(active.distance + input.wheelDelta * _settings.wheelStep,
-                                   _settings.minimumHandDistance, _settings.maximumHandDistance);
+    const float step = DesktopKeyMap::IsHeld(input, DesktopAction::FineDepth) ? _settings.fineWheelStep : _settings.wheelStep;
+    // A stroke on the aid's plane may leave the fingertip beyond the wheel's reach: it stays there
+    // until the wheel brings it nearer.
+    const float wanted = active.distance + input.wheelDelta * step;
+    const float farthest = std::max(_settings.maximumHandDistance, std::min(active.distance, wanted));
+    active.distance = Mathf::Clamp(wanted, _settings.minimumHandDistance, farthest);
+    // The cursor's ray in head space, scaled so that its z is the distance along the view.
+    const float halfHeight = std::tan(_settings.verticalFieldOfView * 0.5f * Mathf::DEG2RAD);
+    const float aspect = input.aspect > 0 ? input.aspect : 1.0f;
     const Vector2 mouse{Mathf::Clamp(input.mouse.x, -1.0f, 1.0f), Mathf::Clamp(input.mouse.y, -1.0f, 1.0f)};
-    active.offset = {mouse.x * _settings.halfViewWidth * active.distance,
-                     mouse.y * _settings.halfViewHeight * active.distance, active.distance};
+    const Vector3 ray{mouse.x * halfHeight * aspect, mouse.y * halfHeight, 1.0f};
+
+    const bool drawing = input.IsHeld(DesktopMouseButton::Left);
+    if (_drawingAid == DesktopDrawingAid::Off || !drawing) {
+        _onPlane = false;
+        active.tip = ray * active.distance;
+        return;
+    }
+    const Quaternion head = HeadRotation();
+    if (!_onPlane) {
+        _onPlane = true;
+        _planePoint = _headPosition + head * (ray * active.distance);
+        _planeNormal = _drawingAid == DesktopDrawingAid::Horizontal ? Vector3::Up()
+                                                                   : Quaternion::Euler(0, _yaw, 0) * Vector3::Forward();
+    }
+    // Where the cursor's ray meets the plane; a ray that runs along it or away keeps the tip.
+    const float along = Vector3::Dot(head * ray, _planeNormal);
+    if (std::fabs(along) < 1e-4f) return;
+    const float depth = Vector3::Dot(_planePoint - _headPosition, _planeNormal) / along;
+    if (depth < _settings.minimumHandDistance || depth > 2.0f * _settings.maximumHandDistance) return;
+    active.tip = ray * depth;
+    active.distance = depth;
+}
+
+void DesktopEmulatorBackend::SteerStick(const DesktopInputState& input, float deltaTime) {
+    const Vector2 wanted{Axis(input, DesktopAction::StickLeft, DesktopAction::StickRight),
+                         Axis(input, DesktopAction::StickDown, DesktopAction::StickUp)};
+    // A released axis springs back at once; a held one moves only at the hand's own pace.
+    if (wanted.x == 0) _stick.x = 0;
+    if (wanted.y == 0) _stick.y = 0;
+    if (wanted == Vector2::Zero()) {
+        _tremble = false;
+        _sinceStickMoved = 0;
+        return;
+    }
+    const float period = _settings.stickMovesPerSecond > 0 ? 1.0f / _settings.stickMovesPerSecond : 0.0f;
+    _sinceStickMoved += deltaTime;
+    const bool pressedNow = _stick.x == 0 && _stick.y == 0;
+    if (!pressedNow && _sinceStickMoved < period) return;
+    _sinceStickMoved = period > 0 && !pressedNow ? std::fmod(_sinceStickMoved, period) : 0.0f;
+    const float moved = period > 0 ? std::max(period, pressedNow ? deltaTime : 0.0f) : deltaTime;
+    const float step = _settings.stickRampTime > 0 ? moved / _settings.stickRampTime : 1.0f;
+    _stick = {Mathf::MoveTowards(_stick.x, wanted.x, step), Mathf::MoveTowards(_stick.y, wanted.y, step)};
+    _tremble = !_tremble;
 }
 
 void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {
     const Quaternion head = HeadRotation();
     _headAngularVelocity = AngularVelocity(_previousHeadRotation, head, deltaTime);
     _previousHeadRotation = head;
-    for (Hand& hand : _hands) {
-        const Vector3 position = _headPosition + head * hand.offset;
+    for (int i = 0; i < 2; ++i) {
+        Hand& hand = _hands[i];
+        const Quaternion tilt = HandTilt(i == 0 ? Handedness::Left : Handedness::Right);
+        const Quaternion rotation = head * tilt;
+        const Vector3 position = _headPosition + head * (hand.tip - tilt * _settings.fingertipOffset);
         hand.velocity = deltaTime > 0 ? (position - hand.position) / deltaTime : Vector3::Zero();
-        hand.angularVelocity = AngularVelocity(hand.rotation, head, deltaTime);
+        hand.angularVelocity = AngularVelocity(hand.rotation, rotation, deltaTime);
         hand.position = position;
-        hand.rotation = head;
+        hand.rotation = rotation;
     }
 }
 
@@ -146,9 +246,9 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
         if (Index(_activeHand) != i || _trackedHands) continue;
         c.indexTrigger = trigger ? 1.0f : 0.0f;
         c.handTrigger = grip ? 1.0f : 0.0f;
-        c.thumbstick = {Axis(input, DesktopAction::StickLeft, DesktopAction::StickRight),
-                        Axis(input, DesktopAction::StickDown, DesktopAction::StickUp)};
+        c.thumbstick = _stick;
         if (c.thumbstick.SqrMagnitude() > 1.0f) c.thumbstick = c.thumbstick.Normalized();
+        if (_tremble) c.thumbstick *= 1.0f - _settings.stickTremor;
         c.thumbstickClick = DesktopKeyMap::IsHeld(input, DesktopAction::StickClick);
         c.buttonOne = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonOne);
         c.buttonTwo = DesktopKeyMap::IsHeld(input, DesktopAction::ButtonTwo);

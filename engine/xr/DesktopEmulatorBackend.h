@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "engine/core/Event.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/xr/DesktopInputState.h"
@@ -11,29 +13,51 @@
 
 namespace ballpoint {
 
+class SceneManager;
+
+// While a hand draws, where its fingertip may go: anywhere under the cursor at the wheel's depth,
+// or only on a plane through the stroke's start, level with the floor or facing the player.
+enum class DesktopDrawingAid : std::uint8_t { Off, Horizontal, Facing };
+
 struct DesktopEmulatorSettings {
     Vector3 startHeadPosition{0, 1.6f, 0};  // tracking space, floor origin
-    float startPitch = 0;                   // degrees, down is positive
+    float startPitch = 35.0f;               // degrees down, so that a table before the player is in view
     float moveSpeed = 1.5f;                 // m/s
     float turnSpeed = 90.0f;                // degrees/s
     float lookSpeed = 60.0f;                // degrees/s
     float maximumPitch = 80.0f;
     float minimumHeadHeight = 0.3f;
     float maximumHeadHeight = 2.2f;
-    float handDistance = 0.45f;  // from the eyes, along the view
+    float handDistance = 0.45f;  // of the fingertip from the eyes, along the view
     float minimumHandDistance = 0.15f;
     float maximumHandDistance = 0.9f;
-    float wheelStep = 0.05f;  // metres per wheel notch
-    // Half the view's width and height at one metre: where the window's edges are.
-    float halfViewWidth = 1.0f;
-    float halfViewHeight = 0.6f;
+    float wheelStep = 0.02f;       // metres per wheel notch
+    float fineWheelStep = 0.005f;  // with FineDepth held
+    // The view's vertical angle, as the head camera draws it: the cursor stays on the fingertip
+    // at any window shape.
+    float verticalFieldOfView = 60.0f;
+    // The fingertip on the controller, in the controller's frame: the cursor places this point.
+    Vector3 fingertipOffset{0, 0, 0.05f};
+    // How the right hand is held against the view (Euler degrees; the left hand mirrors it):
+    // pointing up and inward, so that the hand sits below and beside its fingertip on the screen
+    // instead of hiding it.
+    Vector3 handTilt{-40, -20, 0};
+    // A held stick key tilts the stick fully over this many seconds; let go, it springs back.
+    float stickRampTime = 0.3f;
+    // A held stick moves this many times a second (tilting further, or trembling by stickTremor
+    // once fully tilted), as under a hand: the game pushes the ball at every change of the stick,
+    // so this sets how hard a held key steers.
+    float stickMovesPerSecond = 8.0f;
+    float stickTremor = 0.01f;
     float refreshRate = 60.0f;
 };
 
 // Plays the headset on a desktop: keyboard and mouse (DesktopInputState, from the window) drive a
 // head and two hands, reported through both the XR device layer and the headset runtime, as
-// controllers or as tracked hands. DesktopKeyMap says which key does what. Velocities come from
-// the change of pose over the frame; angular velocities are in degrees per second.
+// controllers or as tracked hands. DesktopKeyMap says which key does what. The cursor places the
+// active hand's fingertip (not the hand) on its ray at the wheel's depth, so what the player points
+// at is where drawing and pressing happen. Velocities come from the change of pose over the frame;
+// angular velocities are in degrees per second.
 class DesktopEmulatorBackend final : public XRBackend {
 public:
     static constexpr const char* RUNTIME_NAME = "Desktop Emulator";
@@ -53,14 +77,26 @@ public:
 
     Handedness ActiveHand() const { return _activeHand; }
     bool UsesTrackedHands() const { return _trackedHands; }
+    DesktopDrawingAid DrawingAid() const { return _drawingAid; }
+    // Puts the head back at its start, looking at `target` (tracking space) when given, else
+    // ahead at the start pitch; the hands return to their rest places, with the fingertips a
+    // little short of the target's distance. For a new scene.
+    void ResetView(std::optional<Vector3> target = std::nullopt);
+    // From now on every scene load resets the view, toward the scene's DesktopStartView.
+    void ResetViewOnSceneLoads(SceneManager& scenes);
     Vector3 HeadPosition() const { return _headPosition; }
     Quaternion HeadRotation() const;
     // Tracking-space position of that hand as of the last poll.
     Vector3 HandPosition(Handedness hand) const { return _hands[Index(hand)].position; }
+    // Tracking-space position of that hand's fingertip (fingertipOffset on the hand).
+    Vector3 FingertipPosition(Handedness hand) const;
+    const DesktopEmulatorSettings& Settings() const { return _settings; }
+    // That hand's rotation against the head (handTilt, mirrored for the left hand).
+    Quaternion HandTilt(Handedness hand) const;
 
 private:
     struct Hand {
-        Vector3 offset;  // in head space
+        Vector3 tip;  // the fingertip, in head space
         float distance = 0;
         Vector3 position;
         Quaternion rotation;
@@ -70,6 +106,8 @@ private:
 
     static int Index(Handedness hand) { return hand == Handedness::Left ? 0 : 1; }
     void Steer(const DesktopInputState& input, float deltaTime);
+    void PlaceActiveFingertip(const DesktopInputState& input);
+    void SteerStick(const DesktopInputState& input, float deltaTime);
     void UpdatePoses(float deltaTime);
     void Write(XRFrameState& state, const DesktopInputState& input);
 
@@ -86,9 +124,18 @@ private:
     Handedness _activeHand = Handedness::Right;
     bool _trackedHands = false;
     Hand _hands[2];
+    DesktopDrawingAid _drawingAid = DesktopDrawingAid::Off;
+    // The plane of the stroke being drawn with the aid on, in tracking space.
+    bool _onPlane = false;
+    Vector3 _planePoint;
+    Vector3 _planeNormal;
+    Vector2 _stick;
+    bool _tremble = false;
+    float _sinceStickMoved = 0;
     std::uint32_t _nextId = 1;
     std::uint32_t _headsetId = 0;
     std::uint32_t _controllerIds[2] = {0, 0};
+    Subscription _sceneLoaded;
 };
 
 }  // namespace ballpoint

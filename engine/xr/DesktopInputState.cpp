@@ -7,7 +7,7 @@ namespace ballpoint {
 std::string_view DesktopKeyName(DesktopKey key) {
     static constexpr std::array<std::string_view, static_cast<std::size_t>(DesktopKey::Count)> NAMES{
         "W",  "A", "S", "D", "Q", "E", "Up",     "Down",   "Left",  "Right",     "Tab",
-        "H",  "I", "J", "K", "L", "O", "Digit1", "Digit2", "Enter", "Backspace",
+        "H",  "I", "J", "K", "L", "O", "Digit1", "Digit2", "Escape", "Backspace", "LeftShift", "F", "F1",
     };
     if (key == DesktopKey::Count) return "";
     return NAMES[static_cast<std::size_t>(key)];

@@ -16,7 +16,8 @@ enum class DesktopKey : std::uint8_t {
     Tab, H,
     I, J, K, L, O,
     Digit1, Digit2,
-    Enter, Backspace,
+    Escape, Backspace,
+    LeftShift, F, F1,
     Count
 };
 
@@ -29,6 +30,7 @@ struct DesktopInputState {
     std::bitset<static_cast<std::size_t>(DesktopKey::Count)> keysHeld;
     std::bitset<static_cast<std::size_t>(DesktopMouseButton::Count)> buttonsHeld;
     Vector2 mouse;         // -1..1 across the window, y up, (0, 0) at the centre
+    float aspect = 16.0f / 9.0f;  // the window's width over its height
     float wheelDelta = 0;  // scroll since the previous frame; > 0 scrolls away from the user
     bool focused = true;   // without focus every key and button counts as released
 

@@ -16,6 +16,7 @@ enum class DesktopAction : std::uint8_t {
     SwitchHand, SwitchControllersAndHands,
     StickUp, StickDown, StickLeft, StickRight, StickClick,
     ButtonOne, ButtonTwo, Start, Back,
+    FineDepth, DrawingAid, ToggleHelp,
     Count
 };
 

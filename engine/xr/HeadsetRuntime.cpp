@@ -194,6 +194,10 @@ void HeadsetRuntime::SetControllerVibration(float frequency, float amplitude, Ru
     if (XRModule* module = Engine::FindModule<XRModule>()) module->SetControllerVibration(controller, frequency, amplitude);
 }
 
+void HeadsetRuntime::VibrateControllerFor(float frequency, float amplitude, float seconds, RuntimeController controller) {
+    if (XRModule* module = Engine::FindModule<XRModule>()) module->VibrateControllerFor(controller, frequency, amplitude, seconds);
+}
+
 RuntimeController HeadsetRuntime::GetActiveController() {
     const auto* now = Now();
     return now ? now->activeController : RuntimeController::None;

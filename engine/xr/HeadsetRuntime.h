@@ -36,6 +36,8 @@ public:
 
     // Keeps vibrating at (frequency, amplitude) until set again; (0, 0) stops.
     static void SetControllerVibration(float frequency, float amplitude, RuntimeController controller);
+    // Vibrates and stops by itself after `seconds` of game time, outliving whoever asked.
+    static void VibrateControllerFor(float frequency, float amplitude, float seconds, RuntimeController controller);
 
     // None, LTouch, RTouch, Touch or Hands.
     static RuntimeController GetActiveController();

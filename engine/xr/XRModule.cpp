@@ -40,6 +40,7 @@ void XRModule::PollInput(Engine& engine) {
     _previous = _state;
     _backend->Poll(_state, deltaTime);
     ++_pollCount;
+    StopEndedVibrations(engine.Time().gameTime);
     if (_recorder) {
         if (auto recorded = _recorder->RecordFrame(_state, deltaTime); !recorded) {
             Log::Error(recorded.ErrorMessage());
@@ -113,6 +114,21 @@ void XRModule::SetControllerVibration(RuntimeController controller, float freque
         _vibration[1] = setting;
         _backend->SetControllerVibration(RuntimeController::RTouch, frequency, amplitude);
     }
+}
+
+void XRModule::VibrateControllerFor(RuntimeController controller, float frequency, float amplitude, float seconds) {
+    SetControllerVibration(controller, frequency, amplitude);
+    _timedVibrations.push_back({controller, Engine::Current().Time().gameTime + static_cast<double>(seconds)});
+}
+
+void XRModule::StopEndedVibrations(double gameTime) {
+    std::vector<RuntimeController> ended;
+    std::erase_if(_timedVibrations, [&](const TimedVibration& timed) {
+        if (timed.endTime > gameTime) return false;
+        ended.push_back(timed.controller);
+        return true;
+    });
+    for (RuntimeController controller : ended) SetControllerVibration(controller, 0, 0);
 }
 
 Vector2 XRModule::ControllerVibration(Handedness hand) const { return _vibration[hand == Handedness::Left ? 0 : 1]; }

@@ -53,6 +53,9 @@ public:
     bool SendHapticImpulse(std::uint32_t deviceId, std::uint32_t channel, float amplitude, float duration);
     // Applies to each touch controller in `controller` (Active: the active ones).
     void SetControllerVibration(RuntimeController controller, float frequency, float amplitude);
+    // Vibrates now and stops once `seconds` of game time have passed, whoever asked being gone by
+    // then (a scene load). Of overlapping timed vibrations, the first to end stops its controller.
+    void VibrateControllerFor(RuntimeController controller, float frequency, float amplitude, float seconds);
     // (frequency, amplitude) last asked of that touch controller.
     Vector2 ControllerVibration(Handedness hand) const;
     bool TrySetTrackingOriginMode(const std::string& subsystem, TrackingOriginMode mode);
@@ -75,12 +78,18 @@ private:
     void RaiseRuntimeNotifications();
     static void RaiseOnChange(bool before, bool now, Event<XRModule>& gained, Event<XRModule>& lost);
     void ApplyPoses();
+    void StopEndedVibrations(double gameTime);
 
     std::unique_ptr<XRBackend> _backend;
     XRFrameState _state;
     XRFrameState _previous;
     std::int64_t _pollCount = 0;
     Vector2 _vibration[2];
+    struct TimedVibration {
+        RuntimeController controller;
+        double endTime;
+    };
+    std::vector<TimedVibration> _timedVibrations;
     std::vector<std::pair<std::string, TrackingOriginMode>> _originModes;
     TrackingSpaceType _trackingSpace = TrackingSpaceType::Stationary;
     std::unique_ptr<InputRecorder> _recorder;

@@ -12,15 +12,14 @@ mkdir -p "$work"
 export XDG_STATE_HOME="$work/state"
 failures=0
 
-# expect NAME STATUS PATTERN COMMAND...: the status, and standard error is one line matching PATTERN
-# (besides the headless game's note that it has no headset).
+# expect NAME STATUS PATTERN COMMAND...: the status, and standard error is one line matching PATTERN.
 expect() {
   local name="$1" status="$2" pattern="$3"
   shift 3
   "$@" >"$work/out" 2>"$work/all-err"
   local got=$?
-  # The headless game always says it has no headset; that line is not the one looked for.
-  grep -v '^\[warning\] No subsystems detected' "$work/all-err" >"$work/err"
+  # The game tells of its requests to the platform services; those lines are not the one looked for.
+  grep -v '^\[info\] ' "$work/all-err" >"$work/err"
   local lines
   lines=$(wc -l <"$work/err")
   if [[ $got -ne $status || $lines -ne 1 ]] || ! grep -Eq -- "$pattern" "$work/err"; then
@@ -87,7 +86,8 @@ for seconds in 10000000 1e30 1e5 inf nan; do
 done
 
 fresh_copy mass
-sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/scenes/Level1.json"
+# The ball is in the kit every level scene holds.
+sed -i 's/"mass": 0.05/"mass": 3e38/' "$copy/prefabs/LevelKit.json"
 checked mass_of_the_float_range '"mass": must be at most 100000 kg'
 
 fresh_copy speed

@@ -33,10 +33,12 @@ TEST(DesktopGrabTest, TheGripButtonGrabsTheMouseCarriesAndAFlickThrows) {
         if (grabber->HandSide == ControllerHand::Right) hand = grabber;
     }
     ASSERT_NE(hand, nullptr);
-    // A crate floating where the hand is, as a person would put the hand on one.
+    // A crate floating at the hand, within its reach and just clear of its solid sphere, as a
+    // person would put the hand on one.
     SceneObject& crateObject = SceneObject::Create("Crate");
     crateObject.SetActive(false);
-    crateObject.GetTransform().SetPosition(hand->GetTransform().Position());
+    const Vector3 atTheHand{0, 0.055f, 0};
+    crateObject.GetTransform().SetPosition(hand->GetTransform().Position() + atTheHand);
     crateObject.AddComponent<BoxCollider>().SetSize({0.05f, 0.05f, 0.05f});
     crateObject.AddComponent<RigidBody>().SetUseGravity(false);
     Grabbable& crate = crateObject.AddComponent<Grabbable>();
@@ -59,7 +61,8 @@ TEST(DesktopGrabTest, TheGripButtonGrabsTheMouseCarriesAndAFlickThrows) {
     world.Step(36);
     const Vector3 carried = crate.GetTransform().Position() - before;
     EXPECT_GT(carried.x, 0.15f) << "the mouse carried it to the right";
-    EXPECT_LT(Vector3::Distance(crate.GetTransform().Position(), hand->GetTransform().Position()), 0.01f);
+    EXPECT_LT(Vector3::Distance(crate.GetTransform().Position(), hand->GetTransform().Position() + atTheHand), 0.01f)
+        << "it keeps its place in the hand";
 
     // A flick to the left and the button let go while the hand still moves.
     for (int i = 1; i <= 6; ++i) {

@@ -83,7 +83,8 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
     const struct {
         const char* file;
         const char* firstScene;
-    } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"}};
+    } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"},
+                   {"DesktopFromBoot.input", "Boot"}};
     for (const auto& row : shipped) {
         LevelManager::currentLevel.reset();
         auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);
@@ -102,10 +103,19 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
     }
 }
 
-// The replay for the executable: boot logo, menu, Level1 solved, on to Level2.
-TEST(Level1ReplayTest, FromBootGoesThroughTheMenuToTheNextLevel) {
+// The replays from the boot scene: boot logo, menu, Level1 solved, on to Level2. One was scripted as a
+// headset; the other was made with mouse and keys through the desktop emulator (DesktopReplayTest).
+class FromBootReplay : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Recordings, FromBootReplay, ::testing::Values("FromBoot.input", "DesktopFromBoot.input"),
+                         [](const auto& row) {
+                             std::string name = row.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST_P(FromBootReplay, GoesThroughTheMenuToTheNextLevel) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / "FromBoot.input");
+    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / GetParam());
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

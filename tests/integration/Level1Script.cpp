@@ -11,9 +11,9 @@ constexpr int SECOND = 72;
 const Vector3 REST{0.3f, 1.0f, 0.1f};
 // The world places of the buttons in the Level1 scene (table and result panel).
 const Vector3 START_BUTTON{0.38f, 0.81f, 0.27f};
-const Vector3 NEXT_BUTTON{0.1f, 1.2f, 1.0f};
+const Vector3 NEXT_BUTTON{0.1f, 0.969f, 0.691f};
 const Vector3 MENU_LEVEL_BUTTON{0.2f, 1.3f, 0.8f};
-// The logo lets the menu in after six seconds at the least.
+// The logo lets the menu in once it has faded out, about seven seconds after boot.
 constexpr int BOOT_WAIT = 8 * SECOND;
 const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 

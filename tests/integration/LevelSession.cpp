@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
@@ -28,6 +29,12 @@ LevelSession::LevelSession(std::unique_ptr<XRBackend> backend)
     Engine& engine = _world->GetEngine();
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto render = RenderModule::Create(RenderSettings{})) engine.AddModule(std::move(render).Value());
+    auto definitions = ServicesDefinitions::LoadFile(ContentDir() / "platform" / "services.json");
+    if (!definitions) Log::Error(definitions.ErrorMessage());
+    ServicesOptions services;
+    services.answerDelay = 0;
+    _services = &engine.AddModule(
+        std::make_unique<ServicesModule>(definitions ? std::move(definitions).Value() : ServicesDefinitions{}, services));
     _xr = &engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
     if (auto content = ContentModule::Install(engine, ContentDir()); !content) Log::Error(content.ErrorMessage());
     _subscription->loaded = engine.Scenes().SceneLoaded().Subscribe(

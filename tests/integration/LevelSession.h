@@ -10,12 +10,14 @@
 
 namespace ballpoint {
 
+class ServicesModule;
 class SimulatedBackend;
 class XRModule;
 
 // A game as the executable runs it, minus pixels and sound: the repository's content, physics, the
-// null renderer, XR input from the given backend, at the replay rate of 72 frames a second. Every
-// scene load is noted with the game time it happened at.
+// null renderer, the built-in platform services (in memory, answering at once), XR input from the
+// given backend, at the replay rate of 72 frames a second. Every scene load is noted with the game
+// time it happened at.
 class LevelSession {
 public:
     static constexpr float FRAME_TIME = 1.0f / 72.0f;
@@ -29,6 +31,7 @@ public:
 
     TestWorld& World() { return *_world; }
     XRModule& Xr() { return *_xr; }
+    ServicesModule& Services() { return *_services; }
     // Loads a scene now, replacing the loaded ones; false (with the reason logged) on failure.
     bool Load(const std::string& sceneName);
 
@@ -41,6 +44,7 @@ public:
 private:
     std::unique_ptr<TestWorld> _world;
     XRModule* _xr = nullptr;
+    ServicesModule* _services = nullptr;
     std::vector<SceneLoad> _loads;
     std::unique_ptr<struct SessionSubscription> _subscription;
 };

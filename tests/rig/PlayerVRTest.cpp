@@ -6,14 +6,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/MathPrint.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/xr/HandSkeleton.h"
+#include "engine/xr/TrackedHand.h"
 #include "flow/GameState.h"
 #include "handtracking/HandTrackingSystem.h"
 #include "rig/HandCollision.h"
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
+#include "tests/engine/xr/SimulatedXR.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -207,6 +212,9 @@ TEST(Switches, HandRenderersAndCollidersReachInactiveHandModelsToo) {
     MeshRenderer& rightRenderer = rightModel.AddComponent<MeshRenderer>();
     HandCollision& leftCollision = leftModel.AddComponent<HandCollision>();
     HandCollision& rightCollision = rightModel.AddComponent<HandCollision>();
+    SphereCollider& solid = rig.world.Spawn("Knuckles", &rightModel.GetTransform()).AddComponent<SphereCollider>();
+    SphereCollider& trigger = rightModel.AddComponent<SphereCollider>();
+    trigger.SetTrigger(true);
     MeshRenderer& outside = rig.world.Spawn("Table").AddComponent<MeshRenderer>();
     rightModel.SetActive(false);
 
@@ -221,13 +229,59 @@ TEST(Switches, HandRenderersAndCollidersReachInactiveHandModelsToo) {
     rig.player->SetHandsColliders(false);
     EXPECT_FALSE(leftCollision.CollidersEnabled());
     EXPECT_FALSE(rightCollision.CollidersEnabled());
+    EXPECT_FALSE(solid.IsEnabled()) << "a hidden hand pushes nothing";
+    EXPECT_TRUE(trigger.IsEnabled()) << "only solid colliders are the hand's to switch";
     EXPECT_FALSE(rig.hands->HandTrackingCollidersEnabled());
 
     rig.player->SetHandsRenderers(true);
     rig.player->SetHandsColliders(true);
     EXPECT_TRUE(leftRenderer.IsEnabled() && rightRenderer.IsEnabled());
     EXPECT_TRUE(leftCollision.CollidersEnabled() && rightCollision.CollidersEnabled());
+    EXPECT_TRUE(solid.IsEnabled());
     EXPECT_TRUE(rig.hands->HandTrackingRenderersEnabled() && rig.hands->HandTrackingCollidersEnabled());
+}
+
+// The tracked hands' switches reach the renderer on each skeleton's object and the colliders of its
+// bone capsules, on both hands.
+TEST(Switches, TrackedHandsLoseTheirSkeletonRenderersAndCapsuleColliders) {
+    TestWorld world;
+    SimulatedXR xr(world.GetEngine());
+    SceneObject& rig = world.Spawn("PlayerRig");
+    rig.SetActive(false);
+    HandTrackingSystem& hands = rig.AddComponent<HandTrackingSystem>();
+    std::vector<HandSkeleton*> skeletons;
+    std::vector<MeshRenderer*> renderers;
+    for (Handedness side : {Handedness::Left, Handedness::Right}) {
+        SceneObject& hand = world.Spawn(side == Handedness::Left ? "LeftHand" : "RightHand", &rig.GetTransform());
+        TrackedHand& tracked = hand.AddComponent<TrackedHand>();
+        tracked.handedness = side;
+        HandSkeleton& skeleton = hand.AddComponent<HandSkeleton>();
+        skeleton.handedness = side;
+        skeletons.push_back(&skeleton);
+        renderers.push_back(&hand.AddComponent<MeshRenderer>());
+        (side == Handedness::Left ? hands.LeftHand : hands.RightHand) = &tracked;
+        xr.backend.SetHandTracked(side, true);
+    }
+    rig.SetActive(true);
+    world.Step();
+    EXPECT_EQ(hands.leftSkele.Get(), skeletons[0]);
+    EXPECT_EQ(hands.rightSkele.Get(), skeletons[1]);
+    std::vector<CapsuleCollider*> capsules;
+    for (HandSkeleton* skeleton : skeletons) {
+        ASSERT_FALSE(skeleton->Capsules().empty());
+        for (const HandSkeletonCapsule& capsule : skeleton->Capsules()) {
+            capsules.push_back(&capsule.object->AddComponent<CapsuleCollider>());
+        }
+    }
+
+    hands.SetHandTrackingRenderers(false);
+    hands.SetHandTrackingColliders(false);
+    for (MeshRenderer* renderer : renderers) EXPECT_FALSE(renderer->IsEnabled());
+    for (CapsuleCollider* capsule : capsules) EXPECT_FALSE(capsule->IsEnabled());
+    hands.SetHandTrackingRenderers(true);
+    hands.SetHandTrackingColliders(true);
+    for (MeshRenderer* renderer : renderers) EXPECT_TRUE(renderer->IsEnabled());
+    for (CapsuleCollider* capsule : capsules) EXPECT_TRUE(capsule->IsEnabled());
 }
 
 TEST(Instance, IsFoundInTheSceneAndFoundAgainAfterItsRigIsGone) {

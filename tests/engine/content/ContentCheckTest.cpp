@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/ContentUsage.h"
 #include "tests/engine/content/ContentFolder.h"
 #include "tests/engine/content/ContentTestScenes.h"
 #include "tests/engine/content/TestComponents.h"
@@ -62,6 +64,29 @@ TEST(ContentCheck, AMissingFolderFails) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck("/nonexistent/ballpoint/content", out), 1);
     EXPECT_THAT(out.str(), ::testing::StartsWith("/nonexistent/ballpoint/content: no content folder there"));
+}
+
+// A type counts as held when any scene or prefab holds it, through prefab instances too.
+TEST(ContentUsage, ListsTheRegisteredTypesThatNoSceneOrPrefabHolds) {
+    ContentFolder folder;
+    folder.Write("prefabs/Inner.json", R"({"root": {"name": "Inner", "components": [{"type": "Receiver"}]}})");
+    folder.Write("prefabs/Outer.json", R"({"root": {"name": "Outer", "children": [{"prefab": "prefabs/Inner.json"}]}})");
+    folder.Write("scenes/Start.json", R"({"objects": [{"name": "A", "components": [{"type": "TestDerived"}]}]})");
+    const auto unheld = ComponentTypesNoContentHolds(folder.Root());
+    ASSERT_TRUE(unheld) << unheld.ErrorMessage();
+    const auto listed = [&](const char* type) {
+        return std::find(unheld.Value().begin(), unheld.Value().end(), type) != unheld.Value().end();
+    };
+    EXPECT_FALSE(listed("Receiver"));
+    EXPECT_FALSE(listed("TestDerived"));
+    EXPECT_TRUE(listed("Probe"));
+    EXPECT_TRUE(listed("EveryKind"));
+    EXPECT_TRUE(std::is_sorted(unheld.Value().begin(), unheld.Value().end()));
+
+    folder.Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "NoSuchType"}]}]})");
+    const auto broken = ComponentTypesNoContentHolds(folder.Root());
+    ASSERT_FALSE(broken);
+    EXPECT_NE(broken.ErrorMessage().find("Broken.json"), std::string::npos) << broken.ErrorMessage();
 }
 
 }  // namespace

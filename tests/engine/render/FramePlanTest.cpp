@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -170,6 +172,20 @@ TEST_F(FramePlanTest, LinesAreBuiltForTheCamera) {
     EXPECT_FALSE(batch.cullBackFaces);
     EXPECT_EQ(batch.shader, ShaderKind::UnlitTransparent);
     EXPECT_EQ(batch.mesh->VertexCount(), 4u);
+}
+
+TEST_F(FramePlanTest, ManyLinesInOneFrameEachKeepTheirOwnMesh) {
+    SpawnCamera({0, 0, -10}, {0, 0, 0});
+    constexpr int LINES = 9;
+    for (int i = 0; i < LINES; ++i) {
+        LineRenderer& line = world.SpawnWith<LineRenderer>("Line");
+        line.SetPositions({{-1, static_cast<float>(i) * 0.1f, 0}, {1, static_cast<float>(i) * 0.1f, 0}});
+    }
+    world.Step();
+    std::set<const Mesh*> meshes;
+    for (const DrawBatch& batch : module.LastFrame().batches) meshes.insert(batch.mesh.get());
+    EXPECT_EQ(meshes.size(), static_cast<std::size_t>(LINES));
+    EXPECT_EQ(meshes.count(nullptr), 0u);
 }
 
 TEST_F(FramePlanTest, TextLabelsUseTheFontAtlas) {

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -252,6 +253,35 @@ TEST(OffscreenPixelTest, WorldRightIsImageRightAndWorldUpIsImageTop) {
     }
     EXPECT_GT(redX, SIZE / 2);
     EXPECT_GT(greenY, SIZE / 2);
+}
+
+TEST(OffscreenPixelTest, ASolidCastsItsShadowAwayFromTheLight) {
+    constexpr int SHOT = 96;
+    TestWorld world;
+    BALLPOINT_OFFSCREEN_OR_SKIP(module, world, SHOT, SHOT);
+    SceneLighting lighting;
+    lighting.directionToLight = Vector3{1, 1, 0}.Normalized();  // the shadow falls toward -x
+    module->SetLighting(lighting);
+    Camera& camera = SpawnCamera({0, 1.5f, -1.2f}, {0, 0, 0});
+    SpawnShape(PrimitiveType::Cube, {0, -0.05f, 0}, Color::White(), ShaderKind::Lit).GetTransform().SetLocalScale({3, 0.1f, 3});
+    MeshRenderer& block = SpawnShape(PrimitiveType::Cube, {0, 0.4f, 0}, Color::White(), ShaderKind::Lit);
+    block.GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+    world.Step();
+
+    const auto floorAt = [&](float x) {
+        const Vector3 viewport = camera.WorldToViewportPoint({x, 0, 0}, 1.0f);
+        auto frame = module->ReadPixels();
+        EXPECT_TRUE(frame.Ok());
+        return frame.Value()->GetPixel(static_cast<int>(viewport.x * SHOT), static_cast<int>(viewport.y * SHOT));
+    };
+    const Color shadowed = floorAt(-0.4f);
+    const Color open = floorAt(0.4f);
+    EXPECT_LT(shadowed.r, open.r - 0.2f) << "under the block, seen along the light";
+    EXPECT_TRUE(Near(floorAt(-0.9f), open)) << "beyond the shadow the floor is lit again";
+
+    block.Owner().SetActive(false);
+    world.Step();
+    EXPECT_TRUE(Near(floorAt(-0.4f), open)) << "no block, no shadow";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <set>
 
+#include <cmath>
+
 #include "engine/math/MathPrint.h"
+#include "engine/math/Mathf.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/HeadsetRuntime.h"
@@ -19,10 +22,18 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// Starting level makes the geometry below easy to follow.
+DesktopEmulatorSettings LevelStart() {
+    DesktopEmulatorSettings settings;
+    settings.startPitch = 0;
+    return settings;
+}
+
 class DesktopEmulatorTest : public ::testing::Test {
 protected:
     DesktopEmulatorTest()
-        : module(world.GetEngine().AddModule(std::make_unique<XRModule>(std::make_unique<DesktopEmulatorBackend>()))),
+        : module(world.GetEngine().AddModule(
+              std::make_unique<XRModule>(std::make_unique<DesktopEmulatorBackend>(LevelStart())))),
           emulator(*module.BackendAs<DesktopEmulatorBackend>()) {
         emulator.SetInputSource([this] { return input; });
     }
@@ -52,8 +63,14 @@ protected:
     TestWorld world{FRAME};
     XRModule& module;
     DesktopEmulatorBackend& emulator;
+    Vector2 Stick() {
+        Vector2 stick;
+        Controller(false).TryGetFeatureValue(XRUsage::Primary2DAxis, stick);
+        return stick;
+    }
+
     DesktopInputState input;
-    DesktopEmulatorSettings settings;
+    DesktopEmulatorSettings settings = LevelStart();
 };
 
 TEST_F(DesktopEmulatorTest, StartsAsAHeadsetWithTwoControllers) {
@@ -71,22 +88,34 @@ TEST_F(DesktopEmulatorTest, StartsAsAHeadsetWithTwoControllers) {
     EXPECT_EQ(emulator.ActiveHand(), Handedness::Right);
 }
 
-TEST_F(DesktopEmulatorTest, TheMouseMovesTheActiveHandInFrontOfTheViewAndTheWheelSetsItsDistance) {
+TEST_F(DesktopEmulatorTest, TheCursorPlacesTheActiveFingertipOnItsRayAtTheWheelsDepth) {
     world.Step();
     const Vector3 leftBefore = Position(Controller(true));
     const Vector3 eye = settings.startHeadPosition;
     const float d = settings.handDistance;
+    const float halfHeight = std::tan(settings.verticalFieldOfView * 0.5f * Mathf::DEG2RAD);
+    const auto tipAt = [&](Vector3 expected, const char* what) {
+        EXPECT_TRUE(Vector3::Approximately(emulator.FingertipPosition(Handedness::Right), expected, 1e-4f))
+            << what << ": " << emulator.FingertipPosition(Handedness::Right);
+        const Vector3 hand = Position(Controller(false));
+        EXPECT_TRUE(Vector3::Approximately(hand + emulator.HandTilt(Handedness::Right) * settings.fingertipOffset, expected, 1e-4f))
+            << what << ": the controller holds the fingertip there";
+        const Vector3 handSeen = Quaternion::Inverse(emulator.HeadRotation()) * (hand - eye);
+        const Vector3 tipSeen = Quaternion::Inverse(emulator.HeadRotation()) * (expected - eye);
+        EXPECT_LT(handSeen.y, tipSeen.y - 0.02f) << what << ": the hand is below its fingertip, not in front of it";
+        EXPECT_GT(handSeen.x, tipSeen.x) << what << ": and to its right";
+    };
 
     input.mouse = {0, 0};
     world.Step();
-    EXPECT_TRUE(Vector3::Approximately(Position(Controller(false)), eye + Vector3{0, 0, d}));
+    tipAt(eye + Vector3{0, 0, d}, "centre");
 
+    // A window twice as wide as high: the right edge is twice as far out as the top edge is up.
+    input.aspect = 2;
     input.mouse = {1, -0.5f};
     world.Step();
-    EXPECT_TRUE(Vector3::Approximately(Position(Controller(false)),
-                                       eye + Vector3{settings.halfViewWidth * d, -0.5f * settings.halfViewHeight * d, d}));
+    tipAt(eye + Vector3{2 * halfHeight * d, -0.5f * halfHeight * d, d}, "right edge, wide window");
     EXPECT_EQ(Position(Controller(true)), leftBefore) << "the other hand stays";
-
     Vector3 velocity;
     ASSERT_TRUE(Controller(false).TryGetFeatureValue(XRUsage::DeviceVelocity, velocity));
     EXPECT_GT(velocity.x, 0.1f) << "the hand moved right during the frame";
@@ -94,10 +123,105 @@ TEST_F(DesktopEmulatorTest, TheMouseMovesTheActiveHandInFrontOfTheViewAndTheWhee
     input.mouse = {0, 0};
     input.wheelDelta = 2;
     world.Step();
-    EXPECT_TRUE(Vector3::Approximately(Position(Controller(false)), eye + Vector3{0, 0, d + 2 * settings.wheelStep}));
+    tipAt(eye + Vector3{0, 0, d + 2 * settings.wheelStep}, "two notches");
+    Hold(DesktopAction::FineDepth);
+    world.Step();
+    tipAt(eye + Vector3{0, 0, d + 2 * settings.wheelStep + 2 * settings.fineWheelStep}, "two fine notches");
+    Hold(DesktopAction::FineDepth, false);
     input.wheelDelta = 100;
     world.Step();
-    EXPECT_TRUE(Vector3::Approximately(Position(Controller(false)), eye + Vector3{0, 0, settings.maximumHandDistance}));
+    tipAt(eye + Vector3{0, 0, settings.maximumHandDistance}, "as far as it goes");
+}
+
+TEST_F(DesktopEmulatorTest, TheDrawingAidKeepsAStrokeOnAPlaneThroughItsStart) {
+    const Vector3 eye = settings.startHeadPosition;
+    const float d = settings.handDistance;
+    const float halfHeight = std::tan(settings.verticalFieldOfView * 0.5f * Mathf::DEG2RAD);
+    const auto tip = [&] { return emulator.FingertipPosition(Handedness::Right); };
+    const auto press = [&](bool held) { input.SetHeld(DesktopMouseButton::Left, held); };
+
+    Tap(DesktopAction::DrawingAid);
+    EXPECT_EQ(emulator.DrawingAid(), DesktopDrawingAid::Horizontal);
+    input.mouse = {0, -0.5f};
+    press(true);
+    world.Step();
+    const Vector3 start = tip();
+    input.mouse = {0.2f, -0.25f};  // up the screen: farther away on the level plane
+    world.Step();
+    EXPECT_NEAR(tip().y, start.y, 1e-4f) << "the stroke does not climb";
+    EXPECT_NEAR(tip().z, eye.z + 2 * d, 1e-4f);
+    input.mouse = {0, 0.5f};  // above the horizon: the plane is out of reach, the tip stays
+    const Vector3 lastOnPlane = tip();
+    world.Step();
+    EXPECT_TRUE(Vector3::Approximately(tip(), lastOnPlane));
+    input.mouse = {0, -0.2f};
+    world.Step();
+    EXPECT_NEAR(tip().z, eye.z + 2.5f * d, 1e-4f) << "on the plane, beyond the wheel's reach";
+    const Vector3 strokeEnd = tip();
+    press(false);
+    world.Step();
+    EXPECT_TRUE(Vector3::Approximately(tip(), strokeEnd)) << "letting go leaves the fingertip at the stroke's end";
+    input.wheelDelta = -1;
+    world.Step();
+    input.wheelDelta = 0;
+    EXPECT_NEAR(tip().z, strokeEnd.z - settings.wheelStep, 1e-4f) << "the wheel takes it on from there";
+
+    Tap(DesktopAction::DrawingAid);
+    EXPECT_EQ(emulator.DrawingAid(), DesktopDrawingAid::Facing);
+    input.mouse = {0, 0};
+    world.Step();
+    press(true);
+    world.Step();
+    const float facingDepth = tip().z;
+    input.mouse = {0.5f, 0.5f};
+    world.Step();
+    EXPECT_NEAR(tip().z, facingDepth, 1e-4f) << "the stroke keeps its distance";
+    EXPECT_GT(tip().y, eye.y + 0.1f * halfHeight);
+
+    press(false);
+    Tap(DesktopAction::DrawingAid);
+    EXPECT_EQ(emulator.DrawingAid(), DesktopDrawingAid::Off);
+}
+
+TEST_F(DesktopEmulatorTest, AHeldStickKeyTiltsTheStickGraduallyAndKeepsItMovingAtAHandsPace) {
+    const float period = 1.0f / settings.stickMovesPerSecond;
+    Hold(DesktopAction::StickUp);
+    world.Step();
+    EXPECT_NEAR(Stick().y, period / settings.stickRampTime, 0.02f) << "the press tilts it at once, partly";
+    Vector2 previous = Stick();
+    int moves = 0;
+    for (int frame = 0; frame < 20; ++frame) {  // two seconds
+        world.Step();
+        if (Stick() != previous) ++moves;
+        previous = Stick();
+    }
+    EXPECT_GE(moves, static_cast<int>(2 * settings.stickMovesPerSecond) - 3) << "a held stick keeps moving";
+    EXPECT_LE(moves, 20);
+    EXPECT_NEAR(Stick().y, 1.0f, 2 * settings.stickTremor);
+    Hold(DesktopAction::StickUp, false);
+    world.Step();
+    EXPECT_EQ(Stick(), Vector2::Zero()) << "let go, it springs back";
+    world.Step();
+    EXPECT_EQ(Stick(), Vector2::Zero()) << "and rests";
+}
+
+TEST_F(DesktopEmulatorTest, ANewSceneStartsTheHeadAtItsStartLookingAtTheTarget) {
+    EXPECT_FLOAT_EQ(DesktopEmulatorBackend().HeadRotation().EulerAngles().x, DesktopEmulatorSettings{}.startPitch)
+        << "by default the view starts looking down at a table";
+
+    Hold(DesktopAction::TurnRight);
+    Hold(DesktopAction::MoveForward);
+    input.mouse = {0.5f, 0.5f};
+    world.StepSeconds(1.0);
+    const Vector3 target{0.2f, 1.0f, 0.6f};
+    emulator.ResetView(target);
+    EXPECT_EQ(emulator.HeadPosition(), settings.startHeadPosition);
+    const Vector3 toTarget = (target - settings.startHeadPosition).Normalized();
+    EXPECT_TRUE(Vector3::Approximately(emulator.HeadRotation() * Vector3::Forward(), toTarget, 1e-4f));
+    const float reach = Vector3::Distance(emulator.FingertipPosition(Handedness::Right), emulator.HeadPosition());
+    const float targetDistance = Vector3::Distance(target, settings.startHeadPosition);
+    EXPECT_LT(reach, targetDistance);
+    EXPECT_GT(reach, targetDistance - 0.15f) << "the fingertip starts within a few notches of the target";
 }
 
 TEST_F(DesktopEmulatorTest, MouseButtonsAreTheActiveHandsTriggerAndGripAndTabSwitchesHands) {
@@ -149,10 +273,8 @@ TEST_F(DesktopEmulatorTest, KeysWorkSticksFaceButtonsStartAndBack) {
 
     Hold(DesktopAction::StickUp);
     Hold(DesktopAction::StickRight);
-    world.Step();
-    Vector2 stick;
-    ASSERT_TRUE(Controller(false).TryGetFeatureValue(XRUsage::Primary2DAxis, stick));
-    EXPECT_TRUE(Vector2::Approximately(stick, Vector2{1, 1}.Normalized()));
+    world.StepSeconds(1.0);
+    EXPECT_TRUE(Vector2::Approximately(Stick(), Vector2{1, 1}.Normalized(), 2 * settings.stickTremor));
     EXPECT_TRUE(HeadsetRuntime::IsNearTouched(RuntimeNearTouch::SecondaryThumbButtons));
 }
 
@@ -240,15 +362,17 @@ TEST_F(DesktopEmulatorTest, DrivesTheAnchorsOfARig) {
     input.mouse = {0, 0};
     world.Step();
     EXPECT_TRUE(Vector3::Approximately(head.Position(), Vector3{5, 0, 5} + settings.startHeadPosition));
-    EXPECT_TRUE(Vector3::Approximately(rightHand.Position(), head.Position() + Vector3{0, 0, settings.handDistance}));
+    const auto tipOf = [&](Transform& hand) { return hand.TransformPoint(settings.fingertipOffset); };
+    EXPECT_TRUE(Vector3::Approximately(tipOf(rightHand), head.Position() + Vector3{0, 0, settings.handDistance}));
 
     Hold(DesktopAction::TurnLeft);
     world.StepSeconds(1.0);
     Hold(DesktopAction::TurnLeft, false);
     EXPECT_TRUE(Vector3::Approximately(head.Forward(), Vector3::Left(), 1e-3f));
-    EXPECT_TRUE(Vector3::Approximately(rightHand.Position(), head.Position() + Vector3{-settings.handDistance, 0, 0}, 1e-3f))
-        << "the active hand stays in front of the view";
-    EXPECT_TRUE(Vector3::Approximately(leftHand.Forward(), Vector3::Left(), 1e-3f)) << "so does the other one";
+    EXPECT_TRUE(Vector3::Approximately(tipOf(rightHand), head.Position() + Vector3{-settings.handDistance, 0, 0}, 1e-3f))
+        << "the active fingertip stays in front of the view";
+    const Vector3 leftForward = head.Rotation() * emulator.HandTilt(Handedness::Left) * Vector3::Forward();
+    EXPECT_TRUE(Vector3::Approximately(leftHand.Forward(), leftForward, 1e-3f)) << "the other hand turns with the head";
 }
 
 TEST(DesktopKeyMapTest, EveryActionHasItsOwnKeyAndAHelpLine) {

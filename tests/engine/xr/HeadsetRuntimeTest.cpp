@@ -168,6 +168,27 @@ TEST(HeadsetRuntimeTest, VibrationIsKeptPerTouchController) {
     EXPECT_EQ(xr.backend.Vibrations()[2].controller, RC::LTouch);
 }
 
+// A timed vibration needs nobody to stop it; of two on one controller the first to end stops it.
+TEST(HeadsetRuntimeTest, ATimedVibrationStopsItselfAndTheFirstToEndStopsTheController) {
+    TestWorld world(0.1f, 0.1f);
+    SimulatedXR xr(world.GetEngine());
+    ConnectBoth(xr.backend.State().runtime);
+    world.Step();
+
+    HeadsetRuntime::VibrateControllerFor(1, 0.5f, 0.35f, RC::RTouch);
+    HeadsetRuntime::VibrateControllerFor(2, 0.7f, 1.0f, RC::RTouch);
+    HeadsetRuntime::VibrateControllerFor(1, 0.2f, 0.95f, RC::LTouch);
+    world.Step(3);
+    EXPECT_EQ(xr.module.ControllerVibration(Handedness::Right), (Vector2{2, 0.7f}));
+    world.Step();
+    EXPECT_EQ(xr.module.ControllerVibration(Handedness::Right), Vector2::Zero()) << "the shorter one ended at 0.35 s";
+    EXPECT_EQ(xr.module.ControllerVibration(Handedness::Left), (Vector2{1, 0.2f}));
+    world.Step(5);
+    EXPECT_EQ(xr.module.ControllerVibration(Handedness::Left), (Vector2{1, 0.2f}));
+    world.Step();
+    EXPECT_EQ(xr.module.ControllerVibration(Handedness::Left), Vector2::Zero());
+}
+
 TEST(HeadsetRuntimeTest, FocusAndMountChangesAreAnnouncedOnce) {
     TestWorld world;
     SimulatedXR xr(world.GetEngine());
