@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -69,6 +72,19 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
             auto frame = ParseNumber<long>(argument, request.substr(0, equals));
             if (!frame || frame.Value() < 1) return Error{"--screenshot-at expects a frame of 1 or more, got '" + request + "'"};
             options.screenshotsAt.push_back(ScreenshotAtFrame{frame.Value(), request.substr(equals + 1)});
+        } else if (argument == "--xr") {
+            auto text = value();
+            if (!text) return Error{text.ErrorMessage()};
+            const std::pair<const char*, XRChoice> choices[] = {{"auto", XRChoice::Auto},
+                                                                {"openxr", XRChoice::OpenXR},
+                                                                {"emulator", XRChoice::Emulator},
+                                                                {"simulated", XRChoice::Simulated}};
+            const auto found = std::find_if(std::begin(choices), std::end(choices),
+                                            [&text](const auto& choice) { return text.Value() == choice.first; });
+            if (found == std::end(choices)) {
+                return Error{"--xr expects auto, openxr, emulator or simulated, got '" + text.Value() + "'"};
+            }
+            options.xr = found->second;
         } else if (argument == "--stats") {
             options.stats = true;
         } else if (argument == "--stress") {
@@ -100,6 +116,7 @@ Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& arguments
         }
     }
     if (options.recordInput && options.replayInput) return Error{"--record and --replay cannot be used together"};
+    if (options.replayInput && options.xr != XRChoice::Auto) return Error{"--replay plays recorded input; it takes no --xr"};
     for (const ScreenshotAtFrame& shot : options.screenshotsAt) {
         if (options.frames && shot.frame > *options.frames) {
             return Error{"--screenshot-at " + std::to_string(shot.frame) + " is past the last frame (--frames " +
@@ -135,6 +152,10 @@ std::string UsageText() {
            "  --record FILE      write every frame's input (and frame time) to FILE, and the scene it starts in\n"
            "  --replay FILE      play recorded input from FILE instead of devices, from the scene it was\n"
            "                     recorded in, then quit\n"
+           "  --xr auto|openxr|emulator|simulated\n"
+           "                     where input comes from: a headset through its OpenXR runtime, the\n"
+           "                     desktop emulator (mouse and keys) or a rig that stands still; auto\n"
+           "                     takes the headset when a runtime answers (not with --headless)\n"
            "  --stats            print frame times (median, p99, maximum), the physics step, draw calls and\n"
            "                     pieces at exit; F3 in the window shows them live\n"
            "  --stress N         start in free mode with N drawn pieces in front of the table\n"

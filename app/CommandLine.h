@@ -14,6 +14,10 @@ struct ScreenshotAtFrame {
     std::string path;
 };
 
+// Where the XR input comes from: a headset through OpenXR when a runtime answers, else the
+// desktop emulator (auto); OpenXR or nothing; the emulator; a simulated rig that stands still.
+enum class XRChoice { Auto, OpenXR, Emulator, Simulated };
+
 // What the executable was asked to do.
 struct LaunchOptions {
     bool showHelp = false;
@@ -31,6 +35,7 @@ struct LaunchOptions {
     std::optional<std::string> recordInput;  // write every frame's input here
     std::optional<std::string> replayInput;  // play this recorded input instead of devices
     std::optional<std::string> startScene;   // start in this scene instead of the boot scene
+    XRChoice xr = XRChoice::Auto;
     bool stats = false;                      // print frame statistics at exit; F3 shows them live
     std::optional<int> stressPieces;         // start with this many drawn pieces (in free mode unless --scene)
 };

@@ -1,8 +1,10 @@
 #include "app/InputSetup.h"
 
+#include "app/HeadsetSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
@@ -44,8 +46,10 @@ DesktopInputState DesktopInputFromWindow(const WindowInput& window) {
     return input;
 }
 
-void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay) {
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay,
+                    std::unique_ptr<OpenXRBackend> headset) {
     std::unique_ptr<XRBackend> backend;
+    OpenXRBackend* connected = headset.get();
     if (replay) {
         replay->quitWhenFinished = true;
         if (!replay->CommonFrameTime() && !options.fixedDeltaTime) {
@@ -54,8 +58,10 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
             engine.SetFrameTimeSource([frames] { return frames->NextFrameTime(); });
         }
         backend = std::move(replay);
+    } else if (headset) {
+        backend = std::move(headset);
     } else if (RenderModule* render = Engine::FindModule<RenderModule>();
-               render && render->BackendKind() == RenderBackendKind::Window) {
+               render && render->BackendKind() == RenderBackendKind::Window && options.xr != XRChoice::Simulated) {
         auto emulator = std::make_unique<DesktopEmulatorBackend>();
         emulator->SetInputSource([render] { return DesktopInputFromWindow(render->Input()); });
         emulator->ResetViewOnSceneLoads(engine.Scenes());
@@ -71,7 +77,12 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
         standing->SetInput(still);
         backend = std::move(standing);
     }
-    engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
+    XRModule& module = engine.AddModule(std::make_unique<XRModule>(std::move(backend)));
+    if (connected) ConnectHeadset(engine, module, *connected);
+}
+
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay) {
+    AddInputModule(engine, options, std::move(replay), nullptr);
 }
 
 Result<void> StartRequestedRecording(Engine& engine, const LaunchOptions& options) {

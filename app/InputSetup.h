@@ -8,6 +8,7 @@
 namespace ballpoint {
 
 class Engine;
+class OpenXRBackend;
 class ReplayBackend;
 struct DesktopInputState;
 struct WindowInput;
@@ -19,8 +20,11 @@ Result<std::unique_ptr<ReplayBackend>> OpenRequestedReplay(const LaunchOptions& 
 // (the real clock).
 std::optional<float> LaunchFrameTime(const LaunchOptions& options, const ReplayBackend* replay);
 
-// Adds the XR module: the replay when there is one, else the desktop emulator driven by the window
-// when there is a window, else a simulated rig that stands still.
+// Adds the XR module: the replay when there is one, else the headset when there is one, else the
+// desktop emulator driven by the window when there is a window (and --xr does not ask for the
+// rig that stands still), else an emulated player standing still at the table.
+void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay,
+                    std::unique_ptr<OpenXRBackend> headset);
 void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_ptr<ReplayBackend> replay);
 
 // Starts the recording the launch asks for (none when it asks for none). Call it once the start

@@ -9,6 +9,7 @@
 #include "app/DesktopOverlay.h"
 #include "app/FramePacer.h"
 #include "app/FrameStats.h"
+#include "app/HeadsetSetup.h"
 #include "app/InputSetup.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
@@ -26,6 +27,7 @@
 #include "engine/settings/SettingsModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
+#include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRLaunch.h"
 #include "engine/xr/XRModule.h"
@@ -132,8 +134,15 @@ int Run(int argc, char** argv) {
     if (auto presented = AddPresentationModules(engine, options.Value()); !presented) return Fail(presented.ErrorMessage());
     // After the tweens, so that answers are delivered once the frame's tweens have run.
     engine.AddModule(std::make_unique<ServicesModule>(std::move(servicesDefinitions).Value(), servicesOptions));
+    // On the renderer's GL context, so after it.
+    auto headset = OpenRequestedHeadset(engine, options.Value());
+    if (!headset) {
+        std::fprintf(stderr, "ballpoint: %s\n", headset.ErrorMessage().c_str());
+        return 2;
+    }
+    const bool pacedByHeadset = headset.Value() && !headset.Value()->IsHeadless();
     // After rendering, so that the desktop emulator reads this frame's window input.
-    AddInputModule(engine, options.Value(), std::move(replay).Value());
+    AddInputModule(engine, options.Value(), std::move(replay).Value(), std::move(headset).Value());
 
     engine.AddModule(std::make_unique<PhysicsModule>());
     if (auto content = ContentModule::Install(engine, contentRoot); !content) return Fail(content.ErrorMessage());
@@ -143,16 +152,17 @@ int Run(int argc, char** argv) {
     if (auto recording = StartRequestedRecording(engine, options.Value()); !recording) {
         return Fail(recording.ErrorMessage());
     }
+    FrameStats stats;
     if (auto* xr = engine.FindModule<XRModule>(); xr && xr->BackendAs<DesktopEmulatorBackend>()) {
         DesktopOverlay::Install(*xr->BackendAs<DesktopEmulatorBackend>(), *engine.FindModule<RenderModule>());
     }
-    FrameStats stats;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const RenderModule* render = Engine::FindModule<RenderModule>();
     double frameRateCap = 0;
-    if (settings.clock == ClockMode::Real) {
+    // A headset paces its own frames.
+    if (settings.clock == ClockMode::Real && !pacedByHeadset) {
         const bool window = render && render->BackendKind() == RenderBackendKind::Window;
         frameRateCap = window ? FramePacer::WindowCap(render->RefreshRate()) : 1.0 / settings.frameTime;
     }

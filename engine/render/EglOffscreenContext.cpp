@@ -74,10 +74,20 @@ Result<std::unique_ptr<EglOffscreenContext>> EglOffscreenContext::Create() {
     EGLContext glContext = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (glContext == EGL_NO_CONTEXT) return Error{EglErrorText("eglCreateContext(OpenGL 3.3 core)")};
     context->_context = glContext;
+    context->_config = config;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, glContext)) {
         return Error{EglErrorText("eglMakeCurrent without a surface")};
     }
     return context;
+}
+
+GlNativeHandles EglOffscreenContext::NativeHandles() const {
+    GlNativeHandles handles;
+    handles.kind = GlNativeHandles::Kind::Egl;
+    handles.eglDisplay = _display;
+    handles.eglConfig = _config;
+    handles.eglContext = _context;
+    return handles;
 }
 
 void EglOffscreenContext::MakeCurrent() {

@@ -19,6 +19,7 @@ public:
 
     void MakeCurrent() override;
     bool IsWindow() const override { return false; }
+    GlNativeHandles NativeHandles() const override;
     void DrawableSize(int& width, int& height) const override {
         width = 0;
         height = 0;
@@ -29,6 +30,7 @@ private:
 
     void* _display = nullptr;
     void* _context = nullptr;
+    void* _config = nullptr;
 };
 
 }  // namespace ballpoint

@@ -116,6 +116,13 @@ void FramePlanner::PlanCamera(const RenderWorld& world, const Camera& camera, fl
     pass.camera = camera.Id();
     pass.viewProjection = camera.ProjectionMatrix(aspect) * camera.WorldToCameraMatrix();
     pass.position = camera.GetTransform().Position();
+    if (_eye) {
+        const Transform& head = camera.GetTransform();
+        const Matrix4x4 eyeToWorld = Matrix4x4::TRS(head.Position(), head.Rotation(), Vector3::One()) *
+                                     Matrix4x4::TRS(_eye->offsetPosition, _eye->offsetRotation, Vector3::One());
+        pass.viewProjection = EyeProjectionMatrix(*_eye, camera.nearClipPlane, camera.farClipPlane) * eyeToWorld.Inverse();
+        pass.position = eyeToWorld.GetPosition();
+    }
     pass.clearMode = camera.clearMode;
     pass.background = camera.backgroundColor;
     pass.firstBatch = plan.batches.size();

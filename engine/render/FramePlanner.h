@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/EyeView.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/RenderCells.h"
 
@@ -30,6 +31,9 @@ public:
     ~FramePlanner();
 
     void Plan(RenderWorld& world, int width, int height, const SceneLighting& lighting, FramePlan& plan);
+    // Plans that follow draw every camera as seen by this eye (null: by the camera itself). The
+    // eye is kept until the next call.
+    void SetEye(const EyeView* eye) { _eye = eye; }
 
 private:
     struct Item {
@@ -79,6 +83,7 @@ private:
     std::size_t _lineMeshesUsed = 0;
     std::size_t _passFirstBatch = 0;
     std::shared_ptr<Mesh> _quad;
+    const EyeView* _eye = nullptr;
 };
 
 }  // namespace ballpoint

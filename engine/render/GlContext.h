@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/GlNativeHandles.h"
+
 namespace ballpoint {
 
 struct WindowInput;
@@ -15,6 +17,7 @@ public:
     // The window's drawable size in pixels; an offscreen context reports zero.
     virtual void DrawableSize(int& width, int& height) const = 0;
     virtual void Present() {}
+    virtual GlNativeHandles NativeHandles() const { return {}; }
     // The display's refresh rate in hertz; 0 when unknown or offscreen.
     virtual float RefreshRate() const { return 0; }
     // Window events into `input`; true when the window was asked to close.

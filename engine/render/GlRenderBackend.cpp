@@ -62,6 +62,9 @@ GlRenderBackend::~GlRenderBackend() {
     _meshes.clear();
     _textures.clear();
     DestroyTargets();
+    glDeleteFramebuffers(1, &_eyeFramebuffer);
+    glDeleteFramebuffers(1, &_textureFramebuffer);
+    glDeleteRenderbuffers(1, &_eyeDepth);
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteTextures(1, &_whiteTexture);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
@@ -327,6 +330,28 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
     if (_context->IsWindow()) _context->DrawableSize(width, height);
     if (width > 0 && height > 0 && (width != _width || height != _height)) ResizeTargets(width, height);
 
+    DrawPasses(plan, _drawFramebuffer, _width, _height);
+
+    if (_resolveFramebuffer != _drawFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    Show();
+}
+
+void GlRenderBackend::Show() {
+    if (_context->IsWindow()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        _context->Present();
+    }
+    _hasFrame = true;
+    if (++_frames % 60 == 0) DropDeadResources();
+}
+
+void GlRenderBackend::DrawPasses(const FramePlan& plan, unsigned framebuffer, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     const std::size_t bytes = plan.instances.size() * sizeof(DrawInstance);
     if (bytes > _instanceCapacity) _instanceCapacity = bytes * 2;
@@ -340,8 +365,8 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
     glCullFace(GL_BACK);
     const bool shadows = DrawShadowMap(plan);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-    glViewport(0, 0, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glUseProgram(_program.Handle());
     glUniform1i(_uShadows, shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
@@ -392,20 +417,52 @@ void GlRenderBackend::Draw(const FramePlan& plan) {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
 
-    if (_resolveFramebuffer != _drawFramebuffer) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+bool GlRenderBackend::DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    _context->MakeCurrent();
+    if (!_eyeFramebuffer) {
+        glGenFramebuffers(1, &_eyeFramebuffer);
+        glGenRenderbuffers(1, &_eyeDepth);
     }
-    if (_context->IsWindow()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        _context->Present();
+    if (width != _eyeWidth || height != _eyeHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, _eyeDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        _eyeWidth = width;
+        _eyeHeight = height;
     }
-    _hasFrame = true;
-    if (++_frames % 60 == 0) DropDeadResources();
+    glBindFramebuffer(GL_FRAMEBUFFER, _eyeFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _eyeDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    DrawPasses(plan, _eyeFramebuffer, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _eyeFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    return true;
+}
+
+void GlRenderBackend::ShowTexture(unsigned texture, int width, int height) {
+    _context->MakeCurrent();
+    int targetWidth = _width, targetHeight = _height;
+    if (_context->IsWindow()) _context->DrawableSize(targetWidth, targetHeight);
+    if (targetWidth > 0 && targetHeight > 0 && (targetWidth != _width || targetHeight != _height))
+        ResizeTargets(targetWidth, targetHeight);
+    if (!_textureFramebuffer) glGenFramebuffers(1, &_textureFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _textureFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The eye's image as large as fits, its shape kept.
+    const float scale = std::min(static_cast<float>(_width) / static_cast<float>(width),
+                                 static_cast<float>(_height) / static_cast<float>(height));
+    const int shownWidth = static_cast<int>(static_cast<float>(width) * scale);
+    const int shownHeight = static_cast<int>(static_cast<float>(height) * scale);
+    const int x = (_width - shownWidth) / 2, y = (_height - shownHeight) / 2;
+    glBlitFramebuffer(0, 0, width, height, x, y, x + shownWidth, y + shownHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    Show();
 }
 
 Result<PngImage> GlRenderBackend::ReadPixels() {
@@ -420,6 +477,8 @@ Result<PngImage> GlRenderBackend::ReadPixels() {
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;
 }
+
+GlNativeHandles GlRenderBackend::NativeHandles() const { return _context->NativeHandles(); }
 
 void GlRenderBackend::Finish() {
     _context->MakeCurrent();

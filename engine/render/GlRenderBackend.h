@@ -34,6 +34,9 @@ public:
     int Height() const override { return _height; }
     bool PollEvents(WindowInput& input) override;
     void Draw(const FramePlan& plan) override;
+    bool DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) override;
+    void ShowTexture(unsigned texture, int width, int height) override;
+    GlNativeHandles NativeHandles() const override;
     float RefreshRate() const override;
     Result<PngImage> ReadPixels() override;
 
@@ -53,6 +56,9 @@ private:
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned TextureHandle(const std::shared_ptr<const Texture>& texture);
     void DropDeadResources();
+    // Every pass of the plan (and the shadow map first) into that framebuffer.
+    void DrawPasses(const FramePlan& plan, unsigned framebuffer, int width, int height);
+    void Show();
     void CreateShadowMap();
     // False when there is nothing to cast shadows for, or no shadow map.
     bool DrawShadowMap(const FramePlan& plan);
@@ -72,6 +78,8 @@ private:
     bool _shadowsAvailable = false;
     unsigned _drawFramebuffer = 0, _drawColor = 0, _drawDepth = 0;
     unsigned _resolveFramebuffer = 0, _resolveColor = 0;
+    unsigned _eyeFramebuffer = 0, _eyeDepth = 0, _textureFramebuffer = 0;
+    int _eyeWidth = 0, _eyeHeight = 0;
     unsigned _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;
     unsigned _whiteTexture = 0;

@@ -24,6 +24,7 @@ public:
     bool IsWindow() const override { return true; }
     void DrawableSize(int& width, int& height) const override;
     void Present() override;
+    GlNativeHandles NativeHandles() const override;
     float RefreshRate() const override;
     bool PollEvents(WindowInput& input) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Result.h"
+#include "engine/render/GlNativeHandles.h"
 #include "engine/render/PngCodec.h"
 
 namespace ballpoint {
@@ -26,6 +27,16 @@ public:
         return false;
     }
     virtual void Draw(const FramePlan& plan) = 0;
+    // Draws into a GL texture of that size instead (a headset's eye image); false where the
+    // backend cannot.
+    virtual bool DrawToTexture(const FramePlan& plan, unsigned texture, int width, int height) {
+        (void)plan, (void)texture, (void)width, (void)height;
+        return false;
+    }
+    // Makes a texture drawn that way this frame's image, fitted inside it and shown in the window.
+    virtual void ShowTexture(unsigned texture, int width, int height) { (void)texture, (void)width, (void)height; }
+    // The GL context drawn with, for sharing; Unknown without one.
+    virtual GlNativeHandles NativeHandles() const { return {}; }
     // The display's refresh rate in hertz; 0 when unknown (and offscreen).
     virtual float RefreshRate() const { return 0; }
     // The image of the last frame drawn.

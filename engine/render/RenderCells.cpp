@@ -132,7 +132,8 @@ void RenderCells::File(MeshRenderer& renderer) {
             return;
         }
     }
-    // Taken before letting go of the old place: it may be the same key, whose last user this is.
+    // Held while the renderer leaves its old bucket, whose key this may be, with this renderer its
+    // last user: letting go of it there would empty the key under the new bucket.
     ++_keys[static_cast<std::size_t>(key)].users;
     Unfile(renderer);
     Cell& cell = _cells[static_cast<std::size_t>(cellIndex)];

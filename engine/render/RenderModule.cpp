@@ -57,6 +57,26 @@ void RenderModule::PollInput(Engine& engine) {
 
 void RenderModule::Render(Engine&) {
     const auto start = std::chrono::steady_clock::now();
+    _eyes.clear();
+    if (_eyeSource) _eyeSource(_eyes);
+    _eyesRendered = 0;
+    double planMilliseconds = 0;
+    for (const EyeView& eye : _eyes) {
+        const auto eyeStart = std::chrono::steady_clock::now();
+        _planner->SetEye(&eye);
+        _planner->Plan(RenderWorld::Current(), eye.width, eye.height, _settings.lighting, _plan);
+        planMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - eyeStart).count();
+        if (_backend->DrawToTexture(_plan, eye.texture, eye.width, eye.height)) ++_eyesRendered;
+    }
+    _planner->SetEye(nullptr);
+    if (!_eyes.empty()) {
+        _backend->ShowTexture(_eyes.front().texture, _eyes.front().width, _eyes.front().height);
+        const auto drawn = std::chrono::steady_clock::now();
+        _timings.planMilliseconds = planMilliseconds;
+        _timings.drawMilliseconds = std::chrono::duration<double, std::milli>(drawn - start).count() - planMilliseconds;
+        ++_framesRendered;
+        return;
+    }
     _planner->Plan(RenderWorld::Current(), _backend->Width(), _backend->Height(), _settings.lighting, _plan);
     const auto planned = std::chrono::steady_clock::now();
     _backend->Draw(_plan);

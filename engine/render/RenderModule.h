@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Result.h"
+#include "engine/render/EyeView.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
@@ -17,7 +20,7 @@ class Texture;
 
 // The rendering layer in the frame: reads the window's keyboard and mouse in the input phase and,
 // in the render phase, plans the frame from every active camera, renderer and canvas and hands it
-// to the backend (null, offscreen or window). Closing the window asks the engine to quit; the
+// to the backend (null, offscreen or window), or, with a headset, draws it once per eye. Closing the window asks the engine to quit; the
 // window gaining or losing focus is passed on as application focus.
 class RenderModule final : public EngineModule {
 public:
@@ -57,6 +60,14 @@ public:
 
     void SetLighting(const SceneLighting& lighting) { _settings.lighting = lighting; }
 
+    // A headset's eyes: asked in every render phase for the eyes to draw this frame (none: draw
+    // the window as usual). When there are eyes, each is drawn into its texture and the window
+    // shows the first one.
+    using EyeSource = std::function<void(std::vector<EyeView>& eyes)>;
+    void SetEyeSource(EyeSource source) { _eyeSource = std::move(source); }
+    // Eyes drawn last frame (0 without a headset).
+    std::size_t EyesRendered() const { return _eyesRendered; }
+
     // The last frame's image (row 0 at the bottom). Fails on the null backend and before the
     // first frame.
     Result<std::shared_ptr<Texture>> ReadPixels();
@@ -71,6 +82,9 @@ private:
     FramePlan _plan;
     WindowInput _input;
     FrameTimings _timings;
+    EyeSource _eyeSource;
+    std::vector<EyeView> _eyes;
+    std::size_t _eyesRendered = 0;
     int _framesRendered = 0;
     bool _focusKnown = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/xr/RuntimeControls.h"
 #include "engine/xr/TrackingOriginMode.h"
+#include "engine/xr/XRSessionState.h"
 
 namespace ballpoint {
 
@@ -35,6 +37,16 @@ public:
         return true;
     }
     virtual void SetTrackingSpaceType(TrackingSpaceType type) { (void)type; }
+
+    // The frame lifecycle of a backend whose runtime paces the frames. WaitFrame comes first in
+    // the frame, as the engine's clock advances: it blocks until the runtime wants the next frame
+    // and gives that frame's length in seconds, or nothing when this frame is not paced. Poll then
+    // begins the frame; EndFrame, after rendering, hands the frame's images to the runtime.
+    virtual std::optional<float> WaitFrame() { return std::nullopt; }
+    virtual void EndFrame() {}
+    virtual XRSessionState SessionState() const { return XRSessionState::None; }
+    // The runtime has ended the session for good: the application should quit.
+    virtual bool SessionEnded() const { return false; }
 };
 
 }  // namespace ballpoint

@@ -8,6 +8,7 @@
 #include "engine/xr/RuntimePlatform.h"
 #include "engine/xr/XRDeviceState.h"
 #include "engine/xr/XRInputSubsystemState.h"
+#include "engine/xr/XRView.h"
 
 namespace ballpoint {
 
@@ -23,6 +24,8 @@ struct XRFrameState {
     std::vector<XRDeviceState> devices;  // in the order searches see them
     std::vector<XRInputSubsystemState> inputSubsystems;
     HeadsetRuntimeState runtime;
+    // The headset's eyes, left first, when the backend renders for one; empty otherwise.
+    std::vector<XRView> views;
 
     XRDeviceState* FindDevice(std::uint32_t id);
     const XRDeviceState* FindDevice(std::uint32_t id) const;

@@ -209,6 +209,17 @@ void XRFrameStateCodec::Encode(const XRFrameState& state, std::vector<std::uint8
     WriteController(writer, runtime.rightController);
     WriteHand(writer, runtime.leftHand);
     WriteHand(writer, runtime.rightHand);
+    // Views come last and only when there are any, so frames without them keep their old bytes.
+    if (state.views.empty()) return;
+    writer.VarUint(state.views.size());
+    for (const XRView& view : state.views) {
+        WriteVector3(writer, view.position);
+        WriteQuaternion(writer, view.rotation);
+        writer.F32(view.angleLeft);
+        writer.F32(view.angleRight);
+        writer.F32(view.angleUp);
+        writer.F32(view.angleDown);
+    }
 }
 
 Result<XRFrameState> XRFrameStateCodec::Decode(std::span<const std::uint8_t> bytes) {
@@ -257,6 +268,20 @@ Result<XRFrameState> XRFrameStateCodec::Decode(std::span<const std::uint8_t> byt
     ReadHand(reader, runtime.leftHand);
     ReadHand(reader, runtime.rightHand);
     if (reader.Failed()) return fail("bad tracked hand");
+    if (!reader.AtEnd()) {
+        const std::uint64_t viewCount = reader.VarUint();
+        if (reader.Failed() || viewCount == 0 || viewCount > MAX_VIEWS) return fail("bad view count");
+        state.views.resize(viewCount);
+        for (XRView& view : state.views) {
+            view.position = ReadVector3(reader);
+            view.rotation = ReadQuaternion(reader);
+            view.angleLeft = reader.F32();
+            view.angleRight = reader.F32();
+            view.angleUp = reader.F32();
+            view.angleDown = reader.F32();
+        }
+        if (reader.Failed()) return fail("bad view");
+    }
     if (!reader.AtEnd()) return fail("unexpected bytes");
     return state;
 }

@@ -19,6 +19,7 @@ public:
     static constexpr std::size_t MAX_BONES = 64;
     static constexpr std::size_t MAX_CAPSULES = 64;
     static constexpr std::size_t MAX_STRING = 1024;
+    static constexpr std::size_t MAX_VIEWS = 4;
 
     static void Encode(const XRFrameState& state, std::vector<std::uint8_t>& out);
     // The error tells what was wrong and at which byte.

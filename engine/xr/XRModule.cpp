@@ -51,6 +51,13 @@ void XRModule::PollInput(Engine& engine) {
     InputAction::RefreshEnabledActions();
     RaiseDeviceNotifications();
     RaiseRuntimeNotifications();
+    if (_backend->SessionEnded()) engine.RequestQuit();
+}
+
+void XRModule::Render(Engine&) { _backend->EndFrame(); }
+
+void XRModule::PaceClock(Engine& engine, float unpacedFrameTime) {
+    engine.SetFrameTimeSource([this, unpacedFrameTime] { return _backend->WaitFrame().value_or(unpacedFrameTime); });
 }
 
 void XRModule::ApplyPoses() {

@@ -24,7 +24,9 @@ class XRPoseTarget;
 // The XR input layer in the frame. In the input phase it polls its backend for the frame's
 // complete state, hands it to the recorder (if recording), applies tracked poses, updates the
 // enabled input actions, then raises the device notifications (disconnected, connected,
-// configuration changed) and the runtime's focus and mount notifications.
+// configuration changed) and the runtime's focus and mount notifications. A headset backend's
+// frame is waited for with the clock (PaceClock), begun in the poll and ended after rendering;
+// when its session ends for good the module asks the engine to quit.
 //
 // XRDevices, HeadsetRuntime and InputAction read the state of the engine's XR module; with
 // no module they read as no devices, nothing pressed, nothing tracked.
@@ -36,6 +38,13 @@ public:
     XRModule& operator=(const XRModule&) = delete;
 
     void PollInput(Engine& engine) override;
+    // After the render module: ends the backend's frame.
+    void Render(Engine& engine) override;
+
+    // Lets the backend pace the engine's clock: a paced frame lasts as long as the runtime says,
+    // any other `unpacedFrameTime`.
+    void PaceClock(Engine& engine, float unpacedFrameTime);
+    XRSessionState SessionState() const { return _backend->SessionState(); }
 
     XRBackend& Backend() { return *_backend; }
     template <class B>

@@ -32,6 +32,8 @@ constexpr std::array<UsageInfo, XR_USAGE_COUNT> USAGES{{
     {"deviceVelocity", XRUsageKind::Vector3},
     {"deviceAngularVelocity", XRUsageKind::Vector3},
     {"userPresence", XRUsageKind::Flag},
+    {"pointerPosition", XRUsageKind::Vector3},
+    {"pointerRotation", XRUsageKind::Rotation},
 }};
 
 }  // namespace

@@ -31,6 +31,8 @@ enum class XRUsage : std::uint8_t {
     DeviceVelocity,         // metres per second
     DeviceAngularVelocity,  // degrees per second about each axis
     UserPresence,           // the headset is being worn
+    PointerPosition,        // the aim pose: where the controller points from, tracking space
+    PointerRotation,        // its forward is the pointing direction
     Count
 };
 

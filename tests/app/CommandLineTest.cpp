@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--scene", "Level1", "--replay", "game.input"},
                               "--scene and --replay cannot be used together (a recording starts where it was "
                               "recorded)"},
+                      BadCase{{"--xr", "steamy"}, "--xr expects auto, openxr, emulator or simulated, got 'steamy'"},
+                      BadCase{{"--replay", "a.input", "--xr", "openxr"}, "--replay plays recorded input; it takes no --xr"},
                       BadCase{{"--wat"}, "unknown option '--wat' (try --help)"}));
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -71,7 +73,14 @@ TEST(CommandLineTest, NothingGivenMeansAnOpenEndedWindowedRun) {
     EXPECT_FALSE(parsed->headless);
     EXPECT_FALSE(parsed->frames);
     EXPECT_FALSE(parsed->fixedDeltaTime);
+    EXPECT_EQ(parsed->xr, XRChoice::Auto);
     EXPECT_TRUE(ParseCommandLine({"-h"})->showHelp);
+}
+
+TEST(CommandLineTest, ChoosesTheInputSource) {
+    EXPECT_EQ(ParseCommandLine({"--xr", "openxr"})->xr, XRChoice::OpenXR);
+    EXPECT_EQ(ParseCommandLine({"--xr", "emulator"})->xr, XRChoice::Emulator);
+    EXPECT_EQ(ParseCommandLine({"--xr", "simulated"})->xr, XRChoice::Simulated);
 }
 
 }  // namespace

@@ -453,15 +453,9 @@ const Unheld UNHELD[] = {
     {"GrabbableEvents", "the base of grab receivers; content holds the derived ones"},
     {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
     {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},
-    {"LevelButton", "the menu's level grid, which the menu scene gets with the menu's content"},
-    {"LeaderboardData", "the menu's leaderboard board, which the menu scene gets with the menu's content"},
     {"PlayerRotation", "snap turning, which the rig gets with turning and locomotion selection"},
     {"PlayerTeleport", "the parabolic teleport, which the rig gets with the teleport's work"},
-    {"PauseUI", "the pause panel, which the scenes get with the pause panel's content"},
-    {"CameraFollower", "keeps the pause panel before the head; comes with the pause panel's content"},
-    {"MusicSlider", "on the pause panel; comes with the pause panel's content"},
-    {"SoundsSlider", "on the pause panel; comes with the pause panel's content"},
-    {"ApplicationFocusManager", "pauses on focus loss, which needs the pause panel; comes with its content"},
+    {"CameraFollower", "keeps a panel floating before the head; no panel of the shipped scenes follows the head yet"},
 };
 
 // Every registered component type is in some scene or prefab, or the table above says why not,

@@ -19,8 +19,10 @@ namespace ballpoint {
 namespace {
 
 constexpr int SECOND = 72;
-// The menu's LEVEL 1 button, the table's START and the result panel's NEXT, in the world.
-const Vector3 MENU_LEVEL_BUTTON{0.2f, 1.3f, 0.8f};
+// The menu's LEVELS and the level panel's PLAY LEVEL, the table's START and the result panel's NEXT,
+// in the world.
+const Vector3 MENU_LEVELS_BUTTON{-0.17f, 1.355f, 0.8f};
+const Vector3 MENU_PLAY_LEVEL_BUTTON{0.16f, 1.27f, 0.8f};
 const Vector3 START_BUTTON{0.38f, 0.81f, 0.27f};
 const Vector3 NEXT_BUTTON{0.1f, 0.969f, 0.691f};
 // Toward the player from a panel button: where the fingertip comes from and goes back to.
@@ -48,13 +50,15 @@ void Push(DesktopPlayer& player, Vector3 button, Vector3 away) {
     player.MoveTipTo(button + away, 20);
 }
 
-// From the boot logo to Level2, with the mouse and the keys only: LEVEL 1 in the menu, the bridge
+// From the boot logo to Level2, with the mouse and the keys only: LEVELS and PLAY LEVEL in the menu, the bridge
 // drawn on the level plane of the drawing aid, START, the stick key held while the ball is slow,
 // NEXT after the count.
 void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu"); }, 10 * SECOND));
     player.Wait(SECOND / 2);
-    Push(player, MENU_LEVEL_BUTTON, OFF_PANEL);
+    Push(player, MENU_LEVELS_BUTTON, OFF_PANEL);
+    player.Wait(SECOND / 2);
+    Push(player, MENU_PLAY_LEVEL_BUTTON, OFF_PANEL);
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
     player.Wait(SECOND + SECOND / 2);
 

@@ -44,7 +44,7 @@ TEST(DesktopViewTest, EachSceneStartsLookingAtItsTableOrPanel) {
         const char* scene;
         std::vector<const char*> inView;  // names of objects that must be on the screen
     };
-    const Row rows[] = {{"Menu", {"StartButton", "LevelsButton"}},
+    const Row rows[] = {{"Menu", {"StartButton", "LevelModeButton"}},
                         {"Level1", {"Ball", "StartButton", "FinishPlatform", "ResetLevelButton"}}};
     for (const Row& row : rows) {
         LevelManager::currentLevel.reset();

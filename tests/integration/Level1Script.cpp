@@ -12,19 +12,25 @@ const Vector3 REST{0.3f, 1.0f, 0.1f};
 // The world places of the buttons in the Level1 scene (table and result panel).
 const Vector3 START_BUTTON{0.38f, 0.81f, 0.27f};
 const Vector3 NEXT_BUTTON{0.1f, 0.969f, 0.691f};
-const Vector3 MENU_LEVEL_BUTTON{0.2f, 1.3f, 0.8f};
+// The menu's LEVELS button, then the level panel's PLAY LEVEL (level 1 is selected when it opens).
+const Vector3 MENU_LEVELS_BUTTON{-0.17f, 1.355f, 0.8f};
+const Vector3 MENU_PLAY_LEVEL_BUTTON{0.16f, 1.27f, 0.8f};
 // The logo lets the menu in once it has faded out, about seven seconds after boot.
 constexpr int BOOT_WAIT = 8 * SECOND;
-const Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 }  // namespace
 
 Level1Script::Level1Script(Start start) : _path(REST) {
     if (start == Start::AtBoot) {
         Hold(BOOT_WAIT, 0);
-        MoveTo(MENU_LEVEL_BUTTON - Vector3{0, 0, 0.1f}, 40, 0);
-        MoveTo(MENU_LEVEL_BUTTON, 15, 0);
-        Hold(20, 0);
+        for (const Vector3& button : {MENU_LEVELS_BUTTON, MENU_PLAY_LEVEL_BUTTON}) {
+            MoveTo(button - Vector3{0, 0, 0.1f}, 40, 0);
+            MoveTo(button, 15, 0);
+            Hold(20, 0);
+            MoveTo(button - Vector3{0, 0, 0.1f}, 15, 0);
+            // The panel opens after the button's delay.
+            Hold(SECOND / 2, 0);
+        }
         MoveTo(REST, 40, 0);
         // The button's delay, the fade and the one-second load.
         Hold(2 * SECOND, 0);

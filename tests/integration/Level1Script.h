@@ -36,11 +36,16 @@ public:
     int NextPressFrame() const { return _nextPress; }
     int CountedFrame() const { return _counted; }
 
-private:
+    // Where the left controller waits.
+    static constexpr Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
     struct Input {
         float trigger;
         Vector2 stick;
     };
+    // The fingertip and the right controller's input in that frame.
+    const HandPath<Input>::Frame& At(int frame) const { return _path[frame]; }
+
+private:
     void MoveTo(Vector3 tip, int frames, float trigger) { _path.MoveTo(tip, frames, {trigger, {}}); }
     void Hold(int frames, float trigger, Vector2 stick = {}) { _path.Hold(frames, {trigger, stick}); }
 

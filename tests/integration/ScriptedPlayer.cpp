@@ -8,9 +8,8 @@ namespace ballpoint {
 
 std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt) {
     const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
-    backend.Device(head).Set(XRUsage::DevicePosition, Vector3{0, 1.5f, 0});
-    // Looking down at the course, with the result panel still in view.
-    backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(25, 0, 0));
+    backend.Device(head).Set(XRUsage::DevicePosition, SCRIPTED_HEAD_POSITION);
+    backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(SCRIPTED_HEAD_EULER));
     const std::uint32_t left = backend.AddController(Handedness::Left, "Oculus Touch Controller - Left", "Oculus");
     backend.Device(left).Set(XRUsage::DevicePosition, leftAt);
     const std::uint32_t right = backend.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");

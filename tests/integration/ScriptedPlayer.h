@@ -9,9 +9,14 @@ namespace ballpoint {
 
 class SimulatedBackend;
 
-// What the scripted players share. Connects a Quest headset at (0, 1.5, 0) looking 25 degrees down
-// at the table, both Touch controllers, the left one put at `leftAt`, and the runtime's input
-// subsystem; returns the right controller.
+// Where the scripted players' headset stands and looks (Euler degrees), in the tracking space:
+// looking down at the course, with the result panel still in view.
+inline constexpr Vector3 SCRIPTED_HEAD_POSITION{0, 1.5f, 0};
+inline constexpr Vector3 SCRIPTED_HEAD_EULER{25, 0, 0};
+
+// What the scripted players share. Connects a Quest headset at the scripted head pose, both Touch
+// controllers, the left one put at `leftAt`, and the runtime's input subsystem; returns the right
+// controller.
 std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt);
 
 // One hand's path, a frame at a time: where the hand is and what it does there (buttons, stick:

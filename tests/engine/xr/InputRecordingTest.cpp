@@ -63,6 +63,8 @@ XRFrameState RichState(float phase) {
     runtime.leftHand.fingerPinchStrength[1] = 0.75f;
     runtime.leftHand.fingerConfidence[3] = TrackingConfidence::Low;
     runtime.leftHand.handScale = 0.95f;
+    state.views = {XRView{{-0.03f, 1.7f, 0}, Quaternion::Euler(5 * phase, 0, 0), -50, 40, 45, -48},
+                   XRView{{0.03f, 1.7f, 0}, Quaternion::Euler(5 * phase, 0, 0), -40, 50, 45, -48}};
     return state;
 }
 
