@@ -2,8 +2,9 @@
 // segment (holder, hidden line, piece copied from its template with its collider, paint and
 // colour) costs than a still frame, with more and more pieces already drawn; and the memory a
 // segment takes, as the growth from 2,000 to 12,000 segments. The template is the shipped capsule
-// piece's (DrawingSphere and capsule collider, a mesh renderer on its child), in an engine with
-// physics and render planning, so the figures are what drawing adds to a game frame.
+// piece's (DrawingSphere, capsule collider, kinematic body and grabbable, a mesh renderer on its
+// child), in an engine with physics and render planning, so the figures are what drawing adds to
+// a game frame.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,6 +27,7 @@
 #include "engine/math/SampleSpread.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
@@ -36,6 +38,7 @@
 #include "engine/tween/TweenModule.h"
 #include "flow/LevelManager.h"
 #include "handtracking/HandTrackingSystem.h"
+#include "interaction/Grabbable.h"
 #include "input/InputBridge.h"
 #include "rig/PlayerVR.h"
 
@@ -54,6 +57,13 @@ std::shared_ptr<Prefab> PieceTemplate() {
     capsule.SetRadius(0.5f);
     capsule.SetHeight(1);
     capsule.SetDirection(CapsuleAxis::Z);
+    RigidBody& rigid = root.AddComponent<RigidBody>();
+    rigid.SetKinematic(true);
+    rigid.SetUseGravity(false);
+    Grabbable& grabbable = root.AddComponent<Grabbable>();
+    grabbable.GrabPhysics = GrabPhysics::Kinematic;
+    grabbable.GrabMechanic = GrabType::Precise;
+    grabbable.ParentHandModel = false;
     SceneObject& body = scene->CreateObject("Body");
     body.SetLayer(Layers::DRAWING);
     body.GetTransform().SetParent(&root.GetTransform(), false);

@@ -128,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(test.Find(Color::Green()), nullptr);
                       EXPECT_EQ(test.Drawn(), 50u);
                   }},
+        ChangeRow{"MovedToALayerAloneInItsKey",
+                  [](MeshRenderer& renderer) { renderer.SetMesh(PrimitiveMesh::Get(PrimitiveType::Cylinder)); },
+                  [](KeptRenderersTest& test) {
+                      // The only renderer of its draw key: the key must outlive its move.
+                      test.piece->Owner().SetLayer(Layers::DRAWING);
+                      test.world.Step(2);
+                      EXPECT_NE(test.Find(Color::Green()), nullptr);
+                  }},
         ChangeRow{"Hidden",
                   [](MeshRenderer& renderer) { renderer.SetEnabled(false); },
                   [](KeptRenderersTest& test) {
