@@ -14,10 +14,10 @@ fi
 demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-# The recording was made with mouse and keys through the desktop emulator. Frame 1300: the fingertip
-# over the table with its shadow; 1340: the fingertip on START; 2020: the result panel after its count-up.
+# The recording was made with mouse and keys through the desktop emulator. Frame 1441: the fingertip
+# over the table with its shadow; 1481: the fingertip on START; 2161: the result panel after its count-up.
 "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/DesktopFromBoot.input" \
-  --screenshot-at "1300=$demo/table.png" --screenshot-at "1340=$demo/start.png" --screenshot-at "2020=$demo/result.png"
+  --screenshot-at "1441=$demo/table.png" --screenshot-at "1481=$demo/start.png" --screenshot-at "2161=$demo/result.png"
 "$game" --data-dir "$demo/data" --leaderboard Level1
 "$game" --data-dir "$demo/data" --achievements
 # A walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half covered
