@@ -9,13 +9,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/xr/OpenXRBackend.h"
 #include "engine/xr/OpenXRConvert.h"
+#include "flow/GameState.h"
 #include "flow/LevelManager.h"
 #include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScriptedPlayer.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
-#include "ui/ApplicationFocusManager.h"
 #include "ui/HoverButton.h"
+#include "ui/PauseUI.h"
 
 namespace ballpoint {
 namespace {
@@ -73,9 +74,9 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     EXPECT_TRUE(level->levelCompleted);
 }
 
-// The headset's focus reaches the game's focus handling: taking the focus away in a level hides
-// the hands and silences the game, giving it back brings them back.
-TEST(OpenXRLevel1Test, LostFocusReachesTheGamesFocusHandling) {
+// The headset's focus reaches the game's focus handling: taking the focus away in a level pauses it,
+// hides the hands and silences the game; giving it back brings hands and sound back, still paused.
+TEST(OpenXRLevel1Test, LostFocusPausesTheGame) {
     InstallRuntime("ballpoint-focus-runtime-");
     auto headset = OpenXRBackend::Open(OpenXRGraphics{}, "Ballpoint tests");
     ASSERT_TRUE(headset) << headset.ErrorMessage();
@@ -83,21 +84,28 @@ TEST(OpenXRLevel1Test, LostFocusReachesTheGamesFocusHandling) {
     LevelManager::currentLevel.reset();
     LevelSession level(std::move(headset).Value());
     ASSERT_TRUE(level.Load("Level1"));
-    level.World().SpawnWith<ApplicationFocusManager>("ApplicationFocusManager");
     for (int frame = 0; frame < 20 && session->SessionState() != XRSessionState::Focused; ++frame) level.World().Step();
     ASSERT_EQ(session->SessionState(), XRSessionState::Focused);
     level.World().Step();
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
 
+    PauseUI* pause = FindFirst<PauseUI>();
+    ASSERT_NE(pause, nullptr) << "every level carries the pause panel";
+    ASSERT_NE(GameState::Instance(), nullptr);
+    EXPECT_EQ(GameState::Instance()->currentState, GameState::State::Level);
+
     testxr::LoseFocus();
     level.World().Step(2);
     EXPECT_EQ(session->SessionState(), XRSessionState::Visible);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
+    EXPECT_EQ(GameState::Instance()->currentState, GameState::State::Paused);
+    EXPECT_TRUE(pause->holder->ActiveSelf());
 
     testxr::RegainFocus();
     level.World().Step(2);
     EXPECT_EQ(session->SessionState(), XRSessionState::Focused);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
+    EXPECT_EQ(GameState::Instance()->currentState, GameState::State::Paused) << "paused until the player resumes";
 }
 
 }  // namespace
