@@ -33,7 +33,7 @@ constexpr float FIELD_OF_VIEW = 60.0f;
 constexpr float UNIT = 0.001f;
 constexpr float MARGIN = 15.0f;
 constexpr float HELP_WIDTH = 700.0f;
-constexpr float HELP_HEIGHT = 640.0f;
+constexpr float HELP_HEIGHT = 780.0f;
 constexpr float STRIP_HEIGHT = 96.0f;
 constexpr const char* MONOSPACE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const Color PANEL{0.05f, 0.05f, 0.08f, 0.72f};
