@@ -54,18 +54,11 @@ void DrawAndGrabManager::OnCreated() {
     UpdateDrawingShapeText();
     UpdatePinchButtonText();
 
-    // The buttons may outlive this manager, and code listeners cannot be taken back one by one.
-    const Ref<DrawAndGrabManager> self(this);
+    // The buttons may outlive this manager.
     if (HoverButton* button = drawingShapeButton.Get()) {
-        button->onButtonDown.AddListener([self] {
-            if (DrawAndGrabManager* manager = self.Get()) manager->ToggleDrawingShape();
-        });
+        button->onButtonDown.AddListener(*this, &DrawAndGrabManager::ToggleDrawingShape);
     }
-    if (HoverButton* button = pinchButton.Get()) {
-        button->onButtonDown.AddListener([self] {
-            if (DrawAndGrabManager* manager = self.Get()) manager->TogglePinchMode();
-        });
-    }
+    if (HoverButton* button = pinchButton.Get()) button->onButtonDown.AddListener(*this, &DrawAndGrabManager::TogglePinchMode);
 
     if (paintMaterial) currentColor = paintMaterial->GetColor(Material::MAIN_COLOR);
 }

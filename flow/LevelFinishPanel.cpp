@@ -35,17 +35,8 @@ void LevelFinishPanel::Describe(Describer<LevelFinishPanel>& describer) {
 }
 
 void LevelFinishPanel::OnCreated() {
-    const Ref<LevelFinishPanel> self(this);
-    if (HoverButton* restart = restartButton.Get()) {
-        restart->onButtonUp.AddListener([self] {
-            if (LevelFinishPanel* panel = self.Get()) panel->Restart();
-        });
-    }
-    if (HoverButton* next = nextLevelButton.Get()) {
-        next->onButtonUp.AddListener([self] {
-            if (LevelFinishPanel* panel = self.Get()) panel->NextLevel();
-        });
-    }
+    if (HoverButton* restart = restartButton.Get()) restart->onButtonUp.AddListener(*this, &LevelFinishPanel::Restart);
+    if (HoverButton* next = nextLevelButton.Get()) next->onButtonUp.AddListener(*this, &LevelFinishPanel::NextLevel);
     DisableButtons();
 }
 

@@ -109,29 +109,16 @@ void LevelManager::OnCreated() {
         paintingCapacity = currentLevel->initialPaintingCapacity;
     }
 
-    const Ref<LevelManager> self(this);
-    if (Slider* slider = drawSizeSlider.Get()) {
-        slider->onSliderChange.AddListener([self](float percentage) {
-            if (self) self->OnSliderDrawWidthChange(percentage);
-        });
-    }
-    if (Slider* slider = ballSpeedSlider.Get()) {
-        slider->onSliderChange.AddListener([self](float percentage) {
-            if (self) self->OnSliderBallSpeedChange(percentage);
-        });
-    }
+    if (Slider* slider = drawSizeSlider.Get()) slider->onSliderChange.AddListener(*this, &LevelManager::OnSliderDrawWidthChange);
+    if (Slider* slider = ballSpeedSlider.Get()) slider->onSliderChange.AddListener(*this, &LevelManager::OnSliderBallSpeedChange);
 
     UpdatePaintingText();
     UpdateLevelStartText();
     UpdateDrawSizeText();
     UpdateBallSpeedText();
 
-    auto wire = [self](const Ref<HoverButton>& button, void (LevelManager::*handler)()) {
-        if (HoverButton* found = button.Get()) {
-            found->onButtonDown.AddListener([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
-        }
+    auto wire = [this](const Ref<HoverButton>& button, void (LevelManager::*handler)()) {
+        if (HoverButton* found = button.Get()) found->onButtonDown.AddListener(*this, handler);
     };
     wire(resetBallBtn, &LevelManager::ResetBall);
     wire(resetLevelBtn, &LevelManager::ResetLevel);

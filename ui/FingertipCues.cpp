@@ -3,7 +3,6 @@
 #include "engine/content/Registration.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +21,6 @@ const ComponentRegistration<FingertipCues> REGISTRATION("FingertipCues");
 
 constexpr ControllerHand HANDS[2] = {ControllerHand::Left, ControllerHand::Right};
 // Buttons come and go with panels; they are looked for again this often.
-constexpr int BUTTON_SEARCH_FRAMES = 30;
 constexpr float MAXIMUM_HIGHLIGHT_EXTENT = 0.12f;
 
 std::uint32_t SolidLayers() {
@@ -61,9 +59,7 @@ void FingertipCues::OnCreated() {
 }
 
 Renderer* FingertipCues::FindTouched(Vector3 tip) const {
-    for (const Ref<HoverButton>& ref : _buttons) {
-        const HoverButton* button = ref.Get();
-        if (!button || !button->Owner().ActiveInHierarchy() || !button->IsTouched()) continue;
+    for (const HoverButton* button : HoverButton::TouchedButtons()) {
         if (Vector3::Distance(button->GetTransform().Position(), tip) > 0.1f) continue;  // the other hand's
         if (Renderer* cap = button->Owner().GetComponentInChildren<Renderer>()) return cap;
     }
@@ -91,11 +87,6 @@ void FingertipCues::Outline(LineRenderer& line, const Renderer* target) {
 }
 
 void FingertipCues::OnEveryFrame() {
-    if (--_framesToButtonSearch <= 0) {
-        _framesToButtonSearch = BUTTON_SEARCH_FRAMES;
-        _buttons.clear();
-        for (HoverButton* button : FindAll<HoverButton>()) _buttons.emplace_back(button);
-    }
     const PlayerVR* player = PlayerVR::Instance();
     for (int hand = 0; hand < 2; ++hand) {
         LineRenderer* drop = _drop[hand].Get();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,7 +7,6 @@
 
 namespace ballpoint {
 
-class HoverButton;
 class LineRenderer;
 class Renderer;
 struct Vector3;
@@ -46,8 +43,6 @@ private:
     Ref<LineRenderer> _drop[2];
     Ref<LineRenderer> _outline[2];
     Ref<Renderer> _touched[2];
-    std::vector<Ref<HoverButton>> _buttons;
-    int _framesToButtonSearch = 0;
 };
 
 }  // namespace ballpoint

@@ -11,8 +11,27 @@
 namespace ballpoint {
 
 namespace {
+
 const ComponentRegistration<HoverButton> REGISTRATION("HoverButton");
+
+std::vector<HoverButton*>& Touched() {
+    static std::vector<HoverButton*> touched;
+    return touched;
+}
+
 }  // namespace
+
+const std::vector<HoverButton*>& HoverButton::TouchedButtons() { return Touched(); }
+
+void HoverButton::SetTouched(bool touched) {
+    if (touched == _touched) return;
+    _touched = touched;
+    if (touched) {
+        Touched().push_back(this);
+    } else {
+        std::erase(Touched(), this);
+    }
+}
 
 void HoverButton::Describe(Describer<HoverButton>& describer) {
     describer.Field("buttonEventDelay", &HoverButton::buttonEventDelay)
@@ -32,12 +51,12 @@ void HoverButton::OnEveryFrame() {
     const bool touched = FingertipTouches();
     if (touched && !_touched) Press();
     if (!touched && _touched) Release();
-    _touched = touched;
+    SetTouched(touched);
     if (_touched) onButtonIsPressed.Invoke();
 }
 
-// A fingertip that was on a disabled button must press it anew.
-void HoverButton::OnDisabled() { _touched = false; }
+// A fingertip that was on a disabled button must press it anew; a destroyed one is disabled first.
+void HoverButton::OnDisabled() { SetTouched(false); }
 
 bool HoverButton::FingertipTouches() const {
     const Collider* collider = Owner().GetComponent<Collider>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -32,6 +34,8 @@ public:
     void Release();
     // A fingertip is on the button (interim fingertip pressing).
     bool IsTouched() const { return _touched; }
+    // The buttons a fingertip is on now, so that nobody has to search the scenes for them.
+    static const std::vector<HoverButton*>& TouchedButtons();
 
     static void Describe(Describer<HoverButton>& describer);
 
@@ -43,6 +47,7 @@ private:
     Routine RaiseDownAfterDelay();
     Routine RaiseUpAfterDelay();
     bool FingertipTouches() const;
+    void SetTouched(bool touched);
 
     bool _touched = false;
 };

@@ -78,13 +78,8 @@ void MenuUI::Describe(Describer<MenuUI>& describer) {
 }
 
 void MenuUI::OnCreated() {
-    const Ref<MenuUI> self(this);
-    auto wire = [self](const Ref<HoverButton>& button, void (MenuUI::*handler)()) {
-        if (HoverButton* found = button.Get()) {
-            found->onButtonDown.AddListener([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
-        }
+    auto wire = [this](const Ref<HoverButton>& button, void (MenuUI::*handler)()) {
+        if (HoverButton* found = button.Get()) found->onButtonDown.AddListener(*this, handler);
     };
     wire(levelModeButton, &MenuUI::OpenLevelModePanel);
     wire(freeModeButton, &MenuUI::OpenFreeModePanel);
@@ -147,17 +142,8 @@ void MenuUI::OpenSettingsPanel() { ShowOnly(settingsPanel, false); }
 
 void MenuUI::OpenAreYouSurePanel() {
     ShowOnly(areYouSurePanel, true);
-    const Ref<MenuUI> self(this);
-    if (HoverButton* yes = yesButton.Get()) {
-        yes->onButtonUp.AddListener([self] {
-            if (self) self->Exit();
-        });
-    }
-    if (HoverButton* no = noButton.Get()) {
-        no->onButtonUp.AddListener([self] {
-            if (self) self->OpenMainPanel();
-        });
-    }
+    if (HoverButton* yes = yesButton.Get()) yes->onButtonUp.AddListener(*this, &MenuUI::Exit);
+    if (HoverButton* no = noButton.Get()) no->onButtonUp.AddListener(*this, &MenuUI::OpenMainPanel);
 }
 
 void MenuUI::HideAll() {

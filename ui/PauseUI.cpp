@@ -51,13 +51,8 @@ void PauseUI::Describe(Describer<PauseUI>& describer) {
 }
 
 void PauseUI::OnCreated() {
-    const Ref<PauseUI> self(this);
-    auto wire = [self](const Ref<HoverButton>& button, void (PauseUI::*handler)()) {
-        if (HoverButton* found = button.Get()) {
-            found->onButtonUp.AddListener([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
-        }
+    auto wire = [this](const Ref<HoverButton>& button, void (PauseUI::*handler)()) {
+        if (HoverButton* found = button.Get()) found->onButtonUp.AddListener(*this, handler);
     };
     wire(resumeButton, &PauseUI::Resume);
     wire(restartButton, &PauseUI::OpenAreYouSureRestart);
@@ -133,17 +128,8 @@ void PauseUI::Settings() { SetActive(settingsTab, true); }
 void PauseUI::AskBefore(void (PauseUI::*action)()) {
     SetActive(mainPanel, false);
     SetActive(areYouSurePanel, true);
-    const Ref<PauseUI> self(this);
-    if (HoverButton* yes = yesButton.Get()) {
-        yes->onButtonUp.AddListener([self, action] {
-            if (self) (self.Get()->*action)();
-        });
-    }
-    if (HoverButton* no = noButton.Get()) {
-        no->onButtonUp.AddListener([self] {
-            if (self) self->OpenMainPanel();
-        });
-    }
+    if (HoverButton* yes = yesButton.Get()) yes->onButtonUp.AddListener(*this, action);
+    if (HoverButton* no = noButton.Get()) no->onButtonUp.AddListener(*this, &PauseUI::OpenMainPanel);
 }
 
 void PauseUI::OpenAreYouSureExit() { AskBefore(&PauseUI::Exit); }

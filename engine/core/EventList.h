@@ -42,6 +42,14 @@ public:
     };
 
     ListenerId AddListener(std::function<void(Args...)> listener) { return {_code->Add(std::move(listener))}; }
+    // A code listener that calls `handler` on `owner` for as long as the owner lives, so the list may
+    // outlive it.
+    template <class C>
+    ListenerId AddListener(C& owner, void (C::*handler)(Args...)) {
+        return AddListener([target = Ref<C>(owner), handler](Args... args) {
+            if (C* live = target.Get()) (live->*handler)(args...);
+        });
+    }
     // Removing twice, or after RemoveAllListeners, does nothing.
     void RemoveListener(ListenerId id) { _code->Remove(id.value); }
     void RemoveAllListeners() { _code->RemoveAll(); }
