@@ -172,13 +172,13 @@ void DesktopOverlay::Layout(float aspect) {
 
 std::string DesktopOverlay::GoalFor(const std::string& sceneName) {
     if (sceneName == "Boot") return "The menu opens in a few seconds.";
-    if (sceneName == "Menu") return "Push START (or a level) with the fingertip: point at it, roll the wheel forward.";
+    if (sceneName == "Menu") return "Push START (or a level) with the fingertip: point at it, roll the wheel forward through it.";
     if (sceneName == "Freemode") return "Free mode: paint as you like (hold the left button and move).";
     const LevelManager* level = LevelManager::Instance();
     if (!level) return sceneName;
     const std::string name = sceneName == "Level0" ? "Tutorial" : "Level " + sceneName.substr(5);
     if (level->levelCompleted) return name + " finished! Push NEXT on the panel for the next level.";
-    if (level->levelStarted) return name + ": steer the ball to the finish with I J K L (STOP to draw again).";
+    if (level->levelStarted) return name + ": hold the lever with the right button and tilt it to steer the ball (STOP to draw again).";
     return name + ": draw a path from the ball to the finish (hold the left button), then push START.";
 }
 

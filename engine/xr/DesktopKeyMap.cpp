@@ -21,10 +21,10 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {LookDown, DesktopKey::Down, "look down"},
     {SwitchHand, DesktopKey::Tab, "switch the active hand (left / right)"},
     {SwitchControllersAndHands, DesktopKey::H, "switch between controllers and tracked hands"},
-    {StickUp, DesktopKey::I, "active hand's thumbstick up (the right one steers the ball)"},
-    {StickDown, DesktopKey::K, "active hand's thumbstick down (the right one steers the ball)"},
-    {StickLeft, DesktopKey::J, "active hand's thumbstick left (the right one steers the ball)"},
-    {StickRight, DesktopKey::L, "active hand's thumbstick right (the right one steers the ball)"},
+    {StickUp, DesktopKey::I, "active hand's thumbstick up"},
+    {StickDown, DesktopKey::K, "active hand's thumbstick down"},
+    {StickLeft, DesktopKey::J, "active hand's thumbstick left"},
+    {StickRight, DesktopKey::L, "active hand's thumbstick right"},
     {StickClick, DesktopKey::O, "press the active hand's thumbstick"},
     {ButtonOne, DesktopKey::Digit1, "lower face button of the active hand (A right, X left)"},
     {ButtonTwo, DesktopKey::Digit2, "upper face button of the active hand (B right, Y left)"},
@@ -46,7 +46,7 @@ constexpr std::string_view MOUSE_LINES[] = {
     "  mouse        move the active hand's fingertip under the cursor",
     "  wheel        bring the fingertip nearer or farther (Shift: fine steps)",
     "  left button  trigger (with tracked hands: pinch)",
-    "  right button grip (with tracked hands: close the hand)",
+    "  right button grip: hold the lever, a slider knob or a piece (tracked hands: close the hand)",
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/xr/DesktopKeyMap.h"
 #include "input/ControllerHand.h"
 #include "rig/PlayerVR.h"
+#include "tests/integration/ControlGeometry.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -102,6 +103,30 @@ void DesktopPlayer::MoveTipTo(Vector3 world, int frames) {
         Aim(world, true);
         Step();
     }
+}
+
+void DesktopPlayer::NudgeTipTowards(Vector3 world, float metres) {
+    Aim(Vector3::MoveTowards(Fingertip(), world, metres), true);
+    Step();
+}
+
+void DesktopPlayer::Press(const HoverButton& button) {
+    const ButtonPushLine line = ButtonPushLine::Of(button);
+    MoveTipTo(line.off, 40);
+    MoveTipTo(line.down, 20);
+    Wait(25);
+    MoveTipTo(line.off, 20);
+}
+
+void DesktopPlayer::Grab(const Transform& handle) {
+    MoveTipTo(handle.Position(), 40);
+    Hold(MouseButton::Right, true);
+    Wait(5);
+}
+
+void DesktopPlayer::LetGo() {
+    Hold(MouseButton::Right, false);
+    Wait(5);
 }
 
 void DesktopPlayer::Hold(MouseButton button, bool held) {

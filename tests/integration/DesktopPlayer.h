@@ -9,6 +9,8 @@
 namespace ballpoint {
 
 class DesktopEmulatorBackend;
+class HoverButton;
+class Transform;
 class LevelSession;
 class RenderModule;
 
@@ -36,6 +38,14 @@ public:
     // follows too and the fingertip is then held until it is within 3 mm (at most a second more);
     // while drawing only the mouse moves (the drawing aid keeps the depth).
     void MoveTipTo(Vector3 world, int frames);
+
+    // One frame's step of the fingertip towards `world`, at most `metres` long (wheel included).
+    void NudgeTipTowards(Vector3 world, float metres);
+    // A push of the button with the fingertip along its travel, as ControllerPlayer::Press.
+    void Press(const HoverButton& button);
+    // The right button (grip) held with the fingertip on `handle`, and let go.
+    void Grab(const Transform& handle);
+    void LetGo();
 
     void Hold(MouseButton button, bool held);
     void Hold(Key key, bool held);

@@ -11,7 +11,14 @@
 #include "engine/xr/InputRecorder.h"
 #include "engine/xr/RecordingStart.h"
 #include "engine/xr/XRModule.h"
+#include "engine/core/SceneQuery.h"
+#include "flow/Ball.h"
+#include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
+#include "interaction/JoystickControl.h"
+#include "tests/integration/ControlGeometry.h"
+#include "ui/HoverButton.h"
+#include "ui/MenuUI.h"
 #include "tests/integration/DesktopPlayer.h"
 #include "tests/integration/LevelSession.h"
 
@@ -19,21 +26,15 @@ namespace ballpoint {
 namespace {
 
 constexpr int SECOND = 72;
-// The menu's LEVELS and the level panel's PLAY LEVEL, the table's START and the result panel's NEXT,
-// in the world.
-const Vector3 MENU_LEVELS_BUTTON{-0.17f, 1.355f, 0.8f};
-const Vector3 MENU_PLAY_LEVEL_BUTTON{0.16f, 1.27f, 0.8f};
-const Vector3 START_BUTTON{0.38f, 0.81f, 0.27f};
-const Vector3 NEXT_BUTTON{0.1f, 0.969f, 0.691f};
-// Toward the player from a panel button: where the fingertip comes from and goes back to.
-const Vector3 OFF_PANEL{0, 0.05f, -0.08f};
-const Vector3 ABOVE{0, 0.12f, 0};
 // Three level strokes side by side over the gap, a little below the start platform's top.
 constexpr float STROKE_XS[] = {-0.02f, 0.0f, 0.02f};
 constexpr float STROKE_Y = 0.9f;
 constexpr float STROKE_FROM_Z = 0.53f;
 constexpr float STROKE_TO_Z = 0.8f;
 constexpr float ROLLING_SPEED = 0.3f;
+constexpr float FINISH_Z = 0.8f;
+// The lever is pushed away from the player while the ball is slow.
+constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
 
 std::filesystem::path DesktopReplayPath() { return LevelSession::ContentDir() / "replays" / "DesktopFromBoot.input"; }
 
@@ -43,24 +44,38 @@ bool Loaded(const LevelSession& session, const std::string& name) {
 
 Key KeyOf(DesktopAction action) { return KeyFromName(DesktopKeyName(DesktopKeyMap::KeyFor(action))); }
 
-void Push(DesktopPlayer& player, Vector3 button, Vector3 away) {
-    player.MoveTipTo(button + away, 40);
-    player.MoveTipTo(button, 20);
-    player.Wait(25);
-    player.MoveTipTo(button + away, 20);
+void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
+    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
+    player.Wait(SECOND / 2);
+    MenuUI& menu = *FindFirst<MenuUI>();
+    ASSERT_TRUE(menu.levelModeButton && menu.levelModeStartButton);
+    player.Press(*menu.levelModeButton);
+    player.Wait(SECOND / 2);
+    player.Press(*menu.levelModeStartButton);
+    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
 }
 
-// From the boot logo to Level2, with the mouse and the keys only: LEVELS and PLAY LEVEL in the menu, the bridge
-// drawn on the level plane of the drawing aid, START, the stick key held while the ball is slow,
-// NEXT after the count.
+// The lever held pushed while the ball is slow and upright once it rolls, as a person does.
+void Steer(DesktopPlayer& player, const JoystickControl& stick, const RigidBody& ball) {
+    player.Grab(LeverHandle(stick));
+    const Vector3 upright = player.Fingertip();
+    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
+        player.NudgeTipTowards(ball.Velocity().z < ROLLING_SPEED ? upright + LEVER_PUSH : upright, 0.004f);
+    }
+    player.MoveTipTo(upright, 20);
+    player.LetGo();
+}
+
+// From the boot logo to Level2, with the mouse and the keys only: LEVELS and PLAY LEVEL in the menu,
+// the bridge drawn on the level plane of the drawing aid, START, the lever held while the ball is
+// slow, NEXT after the count.
 void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu"); }, 10 * SECOND));
-    player.Wait(SECOND / 2);
-    Push(player, MENU_LEVELS_BUTTON, OFF_PANEL);
-    player.Wait(SECOND / 2);
-    Push(player, MENU_PLAY_LEVEL_BUTTON, OFF_PANEL);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
+    ThroughTheMenu(session, player);
+    if (::testing::Test::HasFatalFailure()) return;
     player.Wait(SECOND + SECOND / 2);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->startLevelBtn && level->finishPanel && level->finishPanel->nextLevelButton);
 
     player.Tap(KeyOf(DesktopAction::DrawingAid));
     for (float x : STROKE_XS) {
@@ -71,25 +86,19 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
         player.Hold(MouseButton::Left, false);
         player.MoveTipTo({x, STROKE_Y + 0.06f, STROKE_TO_Z}, 15);
     }
-    Push(player, START_BUTTON + Vector3{0, 0.005f, 0}, ABOVE);
-
-    LevelManager* level = LevelManager::Instance();
-    ASSERT_NE(level, nullptr);
-    const Ref<SceneObject> ball = level->ball;
+    player.Press(*level->startLevelBtn);
     ASSERT_TRUE(player.WaitUntil([&] { return level->levelStarted; }, SECOND));
-    // As a person does: the key held while the ball is slow, let go once it rolls.
-    const Key forward = KeyOf(DesktopAction::StickUp);
-    const RigidBody* body = ball ? ball->GetComponent<RigidBody>() : nullptr;
+
+    const Ball* ball = level->GetBall();
+    ASSERT_TRUE(ball && ball->joystick);
+    const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
-    for (int frame = 0; frame < 6 * SECOND && ball->GetTransform().Position().z < 0.8f; ++frame) {
-        player.Hold(forward, body->Velocity().z < ROLLING_SPEED);
-    }
-    player.Hold(forward, false);
+    Steer(player, *ball->joystick, *body);
     ASSERT_TRUE(player.WaitUntil([&] { return LevelManager::Instance() && LevelManager::Instance()->levelCompleted; },
                                  8 * SECOND))
         << "the ball did not finish";
     player.Wait(6 * SECOND);
-    Push(player, NEXT_BUTTON, OFF_PANEL);
+    player.Press(*level->finishPanel->nextLevelButton);
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level2"); }, 3 * SECOND));
     player.Wait(SECOND / 2);
 }

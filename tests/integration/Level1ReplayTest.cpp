@@ -23,7 +23,8 @@
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
 #include "engine/core/SceneQuery.h"
-#include "tests/integration/Level1Script.h"
+#include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/Level1Solution.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
 
@@ -46,13 +47,13 @@ protected:
 struct ReplayRow {
     const char* file;
     const char* firstScene;
-    Level1Script::Start start;
+    Level1Start start;
 };
 
-const ReplayRow REPLAYS[] = {{"Level1.input", "Level1", Level1Script::Start::InLevel1},
-                             {"FromBoot.input", "Boot", Level1Script::Start::AtBoot}};
+const ReplayRow REPLAYS[] = {{"Level1.input", "Level1", Level1Start::InLevel1},
+                             {"FromBoot.input", "Boot", Level1Start::AtBoot}};
 
-// Regenerates content/replays/ from the script (BALLPOINT_WRITE_REPLAY=1).
+// Regenerates content/replays/ from the scripted player (BALLPOINT_WRITE_REPLAY=1).
 TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     for (const ReplayRow& row : REPLAYS) {
@@ -65,11 +66,8 @@ TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
                                               RecordingStart::Here(session.World().GetEngine()));
         ASSERT_TRUE(recorder) << recorder.ErrorMessage();
         session.Xr().StartRecording(std::move(recorder).Value());
-        Level1Script script(row.start);
-        for (int frame = 0; frame < script.FrameCount(); ++frame) {
-            script.Apply(sim, frame);
-            session.World().Step();
-        }
+        ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
+        PlayLevel1(session, player, row.start);
         ASSERT_TRUE(session.Xr().StopRecording());
         EXPECT_EQ(session.Loads().back().name, "Level2") << row.file << " plays the level through";
     }

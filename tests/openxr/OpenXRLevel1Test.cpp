@@ -11,7 +11,8 @@
 #include "engine/xr/OpenXRConvert.h"
 #include "flow/GameState.h"
 #include "flow/LevelManager.h"
-#include "tests/integration/Level1Script.h"
+#include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/Level1Solution.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScriptedPlayer.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
@@ -32,46 +33,45 @@ XrPosef StagePose(Vector3 position, Quaternion rotation = Quaternion::Identity()
 }
 
 // The Level1 solution played on a headset: the runtime's touch-style right controller draws the
-// strokes with its trigger, its fingertip presses START, its stick steers the ball home.
+// strokes with its trigger, its fingertip pushes START, its hand steers the ball home on the lever.
 TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     InstallRuntime("ballpoint-level1-runtime-");
     testxr::Script& script = testxr::CurrentScript();
     script.interactionProfile = "/interaction_profiles/oculus/touch_controller";
     script.systemName = "Oculus Quest";
     script.head = StagePose(SCRIPTED_HEAD_POSITION, Quaternion::Euler(SCRIPTED_HEAD_EULER));
-    script.hands[0].grip = StagePose(Level1Script::LEFT_HAND_AWAY);
+    script.hands[0].grip = StagePose(ControllerPlayer::LEFT_HAND_AWAY);
     auto headset = OpenXRBackend::Open(OpenXRGraphics{}, "Ballpoint tests");
     ASSERT_TRUE(headset) << headset.ErrorMessage();
 
     LevelManager::currentLevel.reset();
-    const Level1Script solution;
     LevelSession session(std::move(headset).Value());
     ASSERT_TRUE(session.Load("Level1"));
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
-    const Ref<LevelManager> levelRef(level);
-    RigidBody* ball = level->ball->GetComponent<RigidBody>();
+    const Ref<RigidBody> ball(level->ball->GetComponent<RigidBody>());
     int startPresses = 0;
     level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; });
-
     bool released = false;
     std::size_t piecesWhenReleased = 0;
-    for (int frame = 0; frame < solution.FrameCount() && levelRef && !level->levelCompleted; ++frame) {
-        const auto& step = solution.At(frame);
-        script.hands[1].grip = StagePose(step.at - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
-        script.hands[1].trigger = step.input.trigger;
-        script.hands[1].thumbstick = {step.input.stick.x, step.input.stick.y};
-        session.World().Step();
-        if (!released && !ball->IsKinematic()) {
+    bool completed = false;
+    ControllerPlayer player(session, [&](const ControllerFrame& frame) {
+        script.hands[1].grip = StagePose(frame.tip - ControllerPlayer::TIP_ON_CONTROLLER);
+        script.hands[1].trigger = frame.trigger;
+        script.hands[1].squeeze = frame.grip;
+        script.hands[1].thumbstick = {frame.stick.x, frame.stick.y};
+        if (!released && ball && !ball->IsKinematic()) {
             released = true;
             piecesWhenReleased = FindAll<DrawingSphere>().size();
         }
-    }
-    ASSERT_TRUE(levelRef);
+        if (LevelManager* now = LevelManager::Instance(); now && now->levelCompleted) completed = true;
+    });
+    PlayLevel1(session, player, Level1Start::InLevel1);
+
     EXPECT_GT(piecesWhenReleased, 0u) << "the trigger drew strokes";
     EXPECT_EQ(startPresses, 1);
     EXPECT_TRUE(released);
-    EXPECT_TRUE(level->levelCompleted);
+    EXPECT_TRUE(completed);
 }
 
 // The headset's focus reaches the game's focus handling: taking the focus away in a level pauses it,
