@@ -2,8 +2,11 @@
 // named here runs afterwards, at UpdateBand::DEFAULT. One frame, in this order:
 //   the input bridge refreshes the controllers' state;
 //   the hand-tracking system chooses hands or controllers and sets its grabbers' force flags;
+//   the controller hands read their controllers and pose their models;
 //   stroke drawing extends the strokes of both hands and spends paint;
 //   each grabber's reach sorts out its candidates, then the grabber grabs or lets go;
+//   the controller hands switch their solid colliders by shape and by what their grabbers now
+//   hold, so that a hand that has just grabbed is not solid in the next physics step;
 //   held grabbables fly, keep their contacts and pass the hand's input on (and, every physics
 //   step, are steered toward the hand after the hands' velocity trackers have measured them);
 //   hover buttons follow the fingertips and raise their events.
@@ -16,6 +19,8 @@
 #include "interaction/GrabbablesInTrigger.h"
 #include "interaction/Grabber.h"
 #include "interaction/VelocityTracker.h"
+#include "rig/HandCollision.h"
+#include "rig/HandController.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -25,10 +30,12 @@ namespace {
 const bool _declared = [] {
     UpdateOrder::Declare<InputBridge>(UpdateBand::INPUT);
     UpdateOrder::Declare<HandTrackingSystem>(UpdateBand::HANDS);
+    UpdateOrder::Declare<HandController>(UpdateBand::HANDS + 1);
     UpdateOrder::Declare<DrawAndGrabManager>(UpdateBand::DRAWING);
     UpdateOrder::Declare<GrabbablesInTrigger>(UpdateBand::GRABBERS);
     UpdateOrder::Declare<VelocityTracker>(UpdateBand::GRABBERS);
     UpdateOrder::Declare<Grabber>(UpdateBand::GRABBERS + 1);
+    UpdateOrder::Declare<HandCollision>(UpdateBand::GRABBERS + 2);
     UpdateOrder::Declare<Grabbable>(UpdateBand::HELD_OBJECTS);
     UpdateOrder::Declare<HoverButton>(UpdateBand::UI);
     return true;

@@ -26,6 +26,33 @@ const EnumRegistration<TrackingOriginMode> ORIGIN_NAMES("TrackingOriginMode",
                                                          {"Device", TrackingOriginMode::Device},
                                                          {"Floor", TrackingOriginMode::Floor},
                                                          {"Unbounded", TrackingOriginMode::Unbounded}});
+const EnumRegistration<ControllerBinding> BINDING_NAMES(
+    "ControllerBinding",
+    {{"None", ControllerBinding::None},
+     {"AButton", ControllerBinding::AButton},
+     {"AButtonDown", ControllerBinding::AButtonDown},
+     {"BButton", ControllerBinding::BButton},
+     {"BButtonDown", ControllerBinding::BButtonDown},
+     {"XButton", ControllerBinding::XButton},
+     {"XButtonDown", ControllerBinding::XButtonDown},
+     {"YButton", ControllerBinding::YButton},
+     {"YButtonDown", ControllerBinding::YButtonDown},
+     {"LeftTrigger", ControllerBinding::LeftTrigger},
+     {"LeftTriggerDown", ControllerBinding::LeftTriggerDown},
+     {"LeftGrip", ControllerBinding::LeftGrip},
+     {"LeftGripDown", ControllerBinding::LeftGripDown},
+     {"LeftThumbstick", ControllerBinding::LeftThumbstick},
+     {"LeftThumbstickDown", ControllerBinding::LeftThumbstickDown},
+     {"RightTrigger", ControllerBinding::RightTrigger},
+     {"RightTriggerDown", ControllerBinding::RightTriggerDown},
+     {"RightGrip", ControllerBinding::RightGrip},
+     {"RightGripDown", ControllerBinding::RightGripDown},
+     {"RightThumbstick", ControllerBinding::RightThumbstick},
+     {"RightThumbstickDown", ControllerBinding::RightThumbstickDown},
+     {"StartButton", ControllerBinding::StartButton},
+     {"StartButtonDown", ControllerBinding::StartButtonDown},
+     {"BackButton", ControllerBinding::BackButton},
+     {"BackButtonDown", ControllerBinding::BackButtonDown}});
 const ComponentRegistration<InputBridge> REGISTRATION("InputBridge");
 
 }  // namespace

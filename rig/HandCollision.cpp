@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
+#include "rig/HandController.h"
 
 namespace ballpoint {
 
@@ -13,8 +14,12 @@ const ComponentRegistration<HandCollision> REGISTRATION("HandCollision");
 }  // namespace
 
 void HandCollision::Describe(Describer<HandCollision>& d) {
-    d.Field("HandGrabber", &HandCollision::HandGrabber)
+    d.Field("HandControl", &HandCollision::HandControl)
+        .Field("HandGrabber", &HandCollision::HandGrabber)
         .Field("EnableHandCollision", &HandCollision::EnableHandCollision)
+        .Field("EnableCollisionOnPoint", &HandCollision::EnableCollisionOnPoint)
+        .Field("EnableCollisionOnFist", &HandCollision::EnableCollisionOnFist)
+        .Field("EnableCollisionOnAllPoses", &HandCollision::EnableCollisionOnAllPoses)
         .Field("EnableCollisionDuringGrab", &HandCollision::EnableCollisionDuringGrab)
         .Method("SetColliders", &HandCollision::SetColliders);
 }
@@ -35,9 +40,21 @@ void HandCollision::OnEveryFrame() {
     if (!EnableHandCollision) return;
     const Grabber* grabber = HandGrabber.Get();
     const bool holding = grabber && grabber->HeldGrabbable.Get();
-    const bool justReleased = grabber && grabber->LastDropTime > 0 &&
-                              Time::GameTimeAsDouble() - grabber->LastDropTime < AFTER_RELEASE_SECONDS;
-    Apply(!((holding && !EnableCollisionDuringGrab) || justReleased));
+
+    const HandController* hand = HandControl.Get();
+    const float point = hand ? hand->PointAmount : 0.0f;
+    const float grip = hand ? hand->GripAmount : 0.0f;
+    // A point amount beyond 1 is no pointing finger either.
+    MakingFist = grip > SQUEEZED_AMOUNT && (point < POINT_CLEAR_AMOUNT || point > 1.0f);
+    PointAmount = point;
+    GripAmount = grip;
+    const bool pointing = point > SQUEEZED_AMOUNT && grip > SQUEEZED_AMOUNT;
+
+    const bool justReleased = grabber && Time::GameTimeAsDouble() - grabber->LastDropTime < AFTER_RELEASE_SECONDS;
+    const bool suppressed = (holding && !EnableCollisionDuringGrab) || justReleased;
+    const bool wanted = (EnableCollisionDuringGrab && holding) || (EnableCollisionOnPoint && pointing) ||
+                        (EnableCollisionOnFist && MakingFist) || EnableCollisionOnAllPoses;
+    Apply(!suppressed && wanted);
 }
 
 void HandCollision::Apply(bool enabled) {

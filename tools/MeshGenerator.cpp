@@ -3,6 +3,8 @@
 // controller.obj: a hand controller (grip, face plate and tracking ring) held with the grip along
 // -y and the ring over the knuckles, about 13 cm tall, its origin where the hand holds it.
 // pen.obj: the drawing hint's pen, 14 cm along +z with its tip at the origin.
+// wrist.obj: the wrist of a controller hand model, in the model's own frame (palm down, fingers
+// along +z, the palm's heel at z = -0.0275): a flattened stub reaching 4 cm back from the heel.
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -72,6 +74,13 @@ Mesh Pen() {
     return mesh;
 }
 
+Mesh Wrist() {
+    Mesh mesh("wrist");
+    const auto capsule = PrimitiveMesh::Get(PrimitiveType::Capsule);
+    Append(mesh, *capsule, Matrix4x4::TRS({0, -0.001f, -0.038f}, Quaternion::Euler(90, 0, 0), {0.056f, 0.032f, 0.03f}));
+    return mesh;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +92,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     int failures = 0;
-    for (const Mesh& mesh : {Controller(), Pen()}) {
+    for (const Mesh& mesh : {Controller(), Pen(), Wrist()}) {
         const auto path = folder / (mesh.Name() + ".obj");
         if (auto saved = ObjMeshWriter::Save(mesh, path); !saved) {
             std::cerr << saved.ErrorMessage() << "\n";

@@ -69,6 +69,13 @@ Transform* HandModel::Joint(Finger finger, int segment) const {
     return _joints[static_cast<std::size_t>(finger)][static_cast<std::size_t>(segment)].Get();
 }
 
+Vector3 HandModel::FingerTip(Finger finger) const {
+    const Transform* last = Joint(finger, SEGMENTS - 1);
+    if (!last) return Vector3::Zero();
+    const float length = LENGTHS[static_cast<std::size_t>(finger)][SEGMENTS - 1];
+    return last->TransformPoint({0, 0, length + FINGER_RADIUS});
+}
+
 void HandModel::OnCreated() { Build(); }
 
 void HandModel::Build() {
@@ -78,9 +85,11 @@ void HandModel::Build() {
     const std::shared_ptr<Mesh> cube = PrimitiveMesh::Get(PrimitiveType::Cube);
     const float mirror = side == HandModelSide::Left ? -1.0f : 1.0f;
     const int layer = Owner().Layer();
+    _partsLayer = layer;
 
     SceneObject& palm = SceneObject::Create("Palm", &GetTransform());
     palm.SetLayer(layer);
+    _parts.emplace_back(&palm);
     palm.GetTransform().SetLocalPosition({0, 0, 0.015f});
     palm.GetTransform().SetLocalScale({0.075f, 0.022f, 0.085f});
     palm.AddComponent<MeshRenderer>(cube, _material);
@@ -94,11 +103,13 @@ void HandModel::Build() {
             SceneObject& joint =
                 SceneObject::Create(std::string(FINGER_NAMES[static_cast<std::size_t>(finger)]) + std::to_string(segment + 1), parent);
             joint.SetLayer(layer);
+            _parts.emplace_back(&joint);
             joint.GetTransform().SetLocalPosition(offset);
             // The thumb leaves the palm turned outwards.
             if (finger == THUMB && segment == 0) joint.GetTransform().SetLocalEulerAngles({0, -45.0f * mirror, 0});
             SceneObject& bone = SceneObject::Create("Bone", &joint.GetTransform());
             bone.SetLayer(layer);
+            _parts.emplace_back(&bone);
             // A capsule is 2 long along y: lay it along z and size it to the segment.
             bone.GetTransform().SetLocalPosition({0, 0, length * 0.5f});
             bone.GetTransform().SetLocalEulerAngles({90, 0, 0});
@@ -134,7 +145,17 @@ void HandModel::Apply(const Curls& curls, float thumbLift) {
     }
 }
 
+void HandModel::FollowOwnersLayer() {
+    const int layer = Owner().Layer();
+    if (layer == _partsLayer) return;
+    _partsLayer = layer;
+    for (const Ref<SceneObject>& part : _parts) {
+        if (SceneObject* object = part.Get()) object->SetLayer(layer);
+    }
+}
+
 void HandModel::OnAfterEveryFrame() {
+    FollowOwnersLayer();
     const Animator* animator = GetComponent<Animator>();
     if (!animator || !animator->IsEnabled() || !animator->HasController()) return;
     const float thumb = Mathf::Clamp01(animator->GetLayerWeight(1));

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace ballpoint {
 
@@ -24,6 +26,7 @@ enum class HandModelSide { Left, Right };
 //   "Pose" picks a held pose (ids of the grab toolkit's hand poses; 0 and unknown ids: Flex only),
 //          blended over the Flex bend by the weight of layer 0;
 //   layer 1's weight lifts the thumb off the grip, layer 2's straightens the index finger.
+// Its parts are drawn in its object's layer, also after the object has moved to another one.
 class HandModel final : public Component {
 public:
     // Its authored fields, for content files.
@@ -46,6 +49,9 @@ public:
     float ThumbLift() const { return _thumbLift; }
     // The joint of a finger segment (0 at the knuckle), or nullptr before the hand is built.
     Transform* Joint(Finger finger, int segment) const;
+    // Where the finger ends (the far end of its last segment), in world space; the origin before
+    // the hand is built.
+    Vector3 FingerTip(Finger finger) const;
     // Applies a bend now (also what the animator drives after every frame).
     void Apply(const Curls& curls, float thumbLift);
 
@@ -55,8 +61,11 @@ protected:
 
 private:
     void Build();
+    void FollowOwnersLayer();
 
     std::shared_ptr<Material> _material;
+    std::vector<Ref<SceneObject>> _parts;
+    int _partsLayer = 0;
     std::array<std::array<Ref<Transform>, SEGMENTS>, FINGER_COUNT> _joints;
     Curls _curls{};
     float _thumbLift = 0.0f;

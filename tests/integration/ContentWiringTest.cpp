@@ -350,9 +350,8 @@ TEST(ContentWiringTest, AFingertipOnResetDuringTheCountUpLeavesTheLevelFinished)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Values("Level0", "Level1", "Level2", "Freemode"));
 
-// The rig's controller hands vanish and come back, and their collision switch follows. (Their solid
-// colliders come with the controller hands, which switch them off while holding; the switch itself
-// is tested on its own.)
+// The rig's controller hands vanish and come back, and their collision switch follows. (How the hands
+// switch their solid colliders by shape is tested on its own.)
 TEST(ContentWiringTest, HandsSwitchedOffVanishAndTheirCollisionIsOff) {
     LoadedScene t("Level1");
     ASSERT_TRUE(t.loaded);
@@ -447,8 +446,6 @@ struct Unheld {
 const Unheld UNHELD[] = {
     {"SoundElement", "made by VRUtils for every temporary sound"},
     {"RectTransform", "made by VRUtils for every on-screen debug line"},
-    {"Animator", "animates the controller hand models, which come with the controller hands"},
-    {"HandModel", "the controller hand models themselves, which come with the controller hands"},
     {"ConfigurableJoint", "holds the knob and lever of the physical slider and joystick, still to come"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},

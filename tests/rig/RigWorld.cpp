@@ -120,4 +120,12 @@ void RigWorld::SetRightStickPressed(bool pressed) {
     _backend->Device(_right).Set(XRUsage::Primary2DAxisClick, pressed);
 }
 
+void RigWorld::SetGrip(Handedness hand, float grip) {
+    _backend->Device(hand == Handedness::Left ? _left : _right).Set(XRUsage::Grip, grip);
+}
+
+void RigWorld::SetThumbTouch(Handedness hand, bool touching) {
+    _backend->Device(hand == Handedness::Left ? _left : _right).Set(XRUsage::ThumbTouch, touching ? 1.0f : 0.0f);
+}
+
 }  // namespace ballpoint

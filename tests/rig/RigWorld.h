@@ -50,6 +50,8 @@ public:
     void SetRightHand(Vector3 position, Vector3 eulerDegrees = {});
     void SetLeftStickPressed(bool pressed);
     void SetRightStickPressed(bool pressed);
+    void SetGrip(Handedness hand, float grip);
+    void SetThumbTouch(Handedness hand, bool touching);
     SimulatedBackend& Xr() { return *_backend; }
 
     SceneObject* root = nullptr;

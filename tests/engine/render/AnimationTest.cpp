@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathPrint.h"
 #include "engine/render/Animation.h"
@@ -115,6 +116,20 @@ TEST(HandModelTest, LeftHandIsMirrored) {
     left.SetActive(true);
     EXPECT_LT(rightModel.Joint(HandModel::THUMB, 0)->LocalPosition().x, 0.0f);
     EXPECT_GT(leftModel.Joint(HandModel::THUMB, 0)->LocalPosition().x, 0.0f);
+}
+
+// A hand moved to another drawing layer (the menu draws hands over its dimmed view) is moved whole.
+TEST(HandModelTest, ItsPartsFollowTheHandIntoAnotherLayer) {
+    TestWorld world;
+    SceneObject& hand = world.Spawn("RightHand");
+    hand.SetLayer(Layers::HAND_COLLIDERS);
+    hand.AddComponent<HandModel>();
+    const auto parts = hand.GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(parts.empty());
+    for (const MeshRenderer* part : parts) EXPECT_EQ(part->Owner().Layer(), Layers::HAND_COLLIDERS);
+    hand.SetLayer(Layers::UI);
+    world.Step();
+    for (const MeshRenderer* part : parts) EXPECT_EQ(part->Owner().Layer(), Layers::UI) << part->Owner().Name();
 }
 
 std::shared_ptr<AnimationClip> BobbingClip(bool loop) {
