@@ -105,8 +105,11 @@ void HoverButton::OnDisabled() {
 void HoverButton::OnDestroyed() { SetHovering(false); }
 
 void HoverButton::OnTriggerEnter(Collider& other) {
-    collidersInTrigger.emplace_back(&other);
     Transform* fingertip = FingertipOf(other);
+    // Sensing volumes, such as a grabber's reach, overlap the buttons near a hand all the time:
+    // counted, they would keep a touch from ever ending.
+    if (!fingertip && other.IsTrigger()) return;
+    collidersInTrigger.emplace_back(&other);
     if (!fingertip) return;
     SetHovering(true);
     hoveredTransform = fingertip;

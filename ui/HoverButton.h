@@ -29,8 +29,9 @@ class Transform;
 // the button is engaged, at once. Pulling the fingertip out of the trigger releases it.
 //
 // Fingertips are found by their colliders: with tracked hands one below a TrackedHand, with
-// controllers one below a HandCollision (the side is its grabber's). Any other collider in the
-// trigger is only counted, so that it keeps the touch from ending when the fingertip leaves.
+// controllers one below a HandCollision (the side is its grabber's). Any other solid collider in
+// the trigger is only counted, so that it keeps the touch from ending when the fingertip leaves;
+// other triggers (a grabber's reach) are not.
 //
 // Disabled, the button stops following and detecting presses, but a fingertip leaving it still
 // releases it. Everything below the events is the button's own state, for reading.
