@@ -17,6 +17,7 @@
 #include "interaction/Grabber.h"
 #include "interaction/VelocityTracker.h"
 #include "ui/HoverButton.h"
+#include "ui/LevelButton.h"
 
 namespace ballpoint {
 
@@ -31,6 +32,7 @@ const bool _declared = [] {
     UpdateOrder::Declare<Grabber>(UpdateBand::GRABBERS + 1);
     UpdateOrder::Declare<Grabbable>(UpdateBand::HELD_OBJECTS);
     UpdateOrder::Declare<HoverButton>(UpdateBand::UI);
+    UpdateOrder::Declare<LevelButton>(UpdateBand::UI);
     return true;
 }();
 

@@ -139,6 +139,8 @@ void HoverButton::EndTouch() {
 }
 
 void HoverButton::OnEveryFrame() {
+    // A release raised by the leaving fingertip earlier in this frame still counts as this frame's.
+    if (_raisedInFrame != Time::FrameCount()) buttonDown = buttonUp = false;
     Transform* part = movingPart.Get();
     if (!part) return;
     if (hovering) {
@@ -177,6 +179,7 @@ void HoverButton::FollowFingertip(const Transform& fingertip) {
 void HoverButton::RaiseEvents(bool was, bool is) {
     buttonDown = is && !was;
     buttonUp = was && !is;
+    _raisedInFrame = Time::FrameCount();
     const float now = Time::GameTime();
     if (buttonDown && now > lastInteractionButtonDown + timeBetweenInteractions) {
         Play(ButtonClick);

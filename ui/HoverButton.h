@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ class Transform;
 // other triggers (a grabber's reach) are not.
 //
 // Disabled, the button stops following and detecting presses, but a fingertip leaving it still
-// releases it. Everything below the events is the button's own state, for reading.
+// releases it. Deactivated (a panel closing), it forgets the touch and its pending events, without
+// a release; a collider switched off or destroyed inside the trigger counts as gone. Everything
+// below the events is the button's own state, for reading.
 class HoverButton : public Component {
 public:
     static void Describe(Describer<HoverButton>& describer);
@@ -95,6 +98,8 @@ private:
     void Play(const std::shared_ptr<AudioClip>& clip);
     Routine RaiseDownAfterDelay();
     Routine RaiseUpAfterDelay();
+
+    std::int64_t _raisedInFrame = -1;
 };
 
 }  // namespace ballpoint

@@ -268,6 +268,8 @@ TEST(HoverButtonTouch, PullingTheFingertipOutOfAnEngagedButtonReleasesIt) {
     EXPECT_FALSE(button.hovering);
     EXPECT_EQ(button.handEnteredPosition, button.endPosition);
     EXPECT_EQ(scene.sound->Clip(), scene.clickUp);
+    scene.world.Step();
+    EXPECT_FALSE(button.buttonUp) << "only in the frame it went up";
     scene.world.StepSeconds(0.4);
     EXPECT_EQ(scene.ups.size(), 1u);
     scene.world.StepSeconds(0.2);
