@@ -22,6 +22,7 @@
 #include "rig/HandCollision.h"
 #include "rig/HandController.h"
 #include "ui/HoverButton.h"
+#include "ui/LevelButton.h"
 
 namespace ballpoint {
 
@@ -38,6 +39,7 @@ const bool _declared = [] {
     UpdateOrder::Declare<HandCollision>(UpdateBand::GRABBERS + 2);
     UpdateOrder::Declare<Grabbable>(UpdateBand::HELD_OBJECTS);
     UpdateOrder::Declare<HoverButton>(UpdateBand::UI);
+    UpdateOrder::Declare<LevelButton>(UpdateBand::UI);
     return true;
 }();
 

@@ -58,9 +58,9 @@ void FingertipCues::OnCreated() {
     }
 }
 
-Renderer* FingertipCues::FindTouched(Vector3 tip) const {
-    for (const HoverButton* button : HoverButton::TouchedButtons()) {
-        if (Vector3::Distance(button->GetTransform().Position(), tip) > 0.1f) continue;  // the other hand's
+Renderer* FingertipCues::FindTouched(const Transform& fingertip, Vector3 tip) const {
+    for (const HoverButton* button : HoverButton::HoveredButtons()) {
+        if (button->hoveredTransform.Get() != &fingertip) continue;  // the other hand's
         if (Renderer* cap = button->Owner().GetComponentInChildren<Renderer>()) return cap;
     }
     for (const Collider* collider : Physics::OverlapSphere(tip, touchRadius, SolidLayers(), QueryTriggers::Ignore)) {
@@ -92,7 +92,8 @@ void FingertipCues::OnEveryFrame() {
         LineRenderer* drop = _drop[hand].Get();
         LineRenderer* outline = _outline[hand].Get();
         if (!drop || !outline) continue;
-        if (!player || !player->GetIndexTipTransform(HANDS[hand])) {
+        const Transform* fingertip = player ? player->GetIndexTipTransform(HANDS[hand]) : nullptr;
+        if (!fingertip) {
             drop->SetEnabled(false);
             outline->SetEnabled(false);
             _touched[hand].Reset();
@@ -103,7 +104,7 @@ void FingertipCues::OnEveryFrame() {
         const bool below = Physics::Raycast(tip, Vector3::Down(), hit, dropDistance, SolidLayers(), QueryTriggers::Ignore);
         drop->SetEnabled(below);
         if (below) drop->SetPositions({tip, hit.point});
-        Renderer* touched = FindTouched(tip);
+        Renderer* touched = FindTouched(*fingertip, tip);
         _touched[hand] = touched;
         Outline(*outline, touched);
     }

@@ -9,6 +9,7 @@ namespace ballpoint {
 
 class LineRenderer;
 class Renderer;
+class Transform;
 struct Vector3;
 
 // Depth cues for both index fingertips, so that a player on a flat screen can tell where a
@@ -37,7 +38,7 @@ protected:
 
 private:
     LineRenderer& MakeLine(const char* name, Color color, float width);
-    Renderer* FindTouched(Vector3 tip) const;
+    Renderer* FindTouched(const Transform& fingertip, Vector3 tip) const;
     void Outline(LineRenderer& line, const Renderer* target);
 
     Ref<LineRenderer> _drop[2];

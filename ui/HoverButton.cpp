@@ -1,11 +1,20 @@
 #include "ui/HoverButton.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Registration.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/xr/TrackedHand.h"
+#include "handtracking/HandTrackingSystem.h"
 #include "input/ControllerHand.h"
+#include "interaction/Grabber.h"
+#include "rig/HandCollision.h"
 #include "rig/PlayerVR.h"
 
 namespace ballpoint {
@@ -14,63 +23,186 @@ namespace {
 
 const ComponentRegistration<HoverButton> REGISTRATION("HoverButton");
 
-std::vector<HoverButton*>& Touched() {
-    static std::vector<HoverButton*> touched;
-    return touched;
+// Metres per second at which a cap that nobody touches goes back to rest.
+constexpr float RETURN_SPEED = 5.0f;
+
+std::vector<HoverButton*>& Hovered() {
+    static std::vector<HoverButton*> hovered;
+    return hovered;
+}
+
+// The index fingertip a collider belongs to, or none when it is no fingertip.
+Transform* FingertipOf(const Collider& collider) {
+    const PlayerVR* player = PlayerVR::Instance();
+    if (!player) return nullptr;
+    const HandTrackingSystem* handTracking = player->handTrackingSystem.Get();
+    ControllerHand hand = ControllerHand::Right;
+    if (handTracking && handTracking->IsHandTracking) {
+        const TrackedHand* tracked = collider.Owner().GetComponentInParent<TrackedHand>();
+        if (!tracked) return nullptr;
+        hand = tracked->handedness == Handedness::Left ? ControllerHand::Left : ControllerHand::Right;
+    } else {
+        const HandCollision* controllerHand = collider.Owner().GetComponentInParent<HandCollision>();
+        if (!controllerHand) return nullptr;
+        // Without its grabber the hand's side is unknown.
+        const Grabber* grabber = controllerHand->HandGrabber.Get();
+        if (!grabber) return nullptr;
+        hand = grabber->HandSide;
+    }
+    return player->GetIndexTipTransform(hand);
 }
 
 }  // namespace
 
-const std::vector<HoverButton*>& HoverButton::TouchedButtons() { return Touched(); }
-
-void HoverButton::SetTouched(bool touched) {
-    if (touched == _touched) return;
-    _touched = touched;
-    if (touched) {
-        Touched().push_back(this);
-    } else {
-        std::erase(Touched(), this);
-    }
-}
-
 void HoverButton::Describe(Describer<HoverButton>& describer) {
-    describer.Field("buttonEventDelay", &HoverButton::buttonEventDelay)
-        .Field("pressRadius", &HoverButton::pressRadius)
+    describer.Field("movingPart", &HoverButton::movingPart)
+        .Field("localMoveDistance", &HoverButton::localMoveDistance)
+        .Field("engageAtPercent", &HoverButton::engageAtPercent)
+        .Field("disengageAtPercent", &HoverButton::disengageAtPercent)
+        .Field("buttonEventDelay", &HoverButton::buttonEventDelay)
+        .Field("ButtonClick", &HoverButton::ButtonClick)
+        .Field("ButtonClickUp", &HoverButton::ButtonClickUp)
+        .Field("timeBetweenInteractions", &HoverButton::timeBetweenInteractions)
         .Field("onButtonDown", &HoverButton::onButtonDown)
         .Field("onButtonUp", &HoverButton::onButtonUp)
-        .Field("onButtonIsPressed", &HoverButton::onButtonIsPressed)
-        .Method("Press", &HoverButton::Press)
-        .Method("Release", &HoverButton::Release);
+        .Field("onButtonIsPressed", &HoverButton::onButtonIsPressed);
 }
 
-void HoverButton::Press() { StartRoutine(RaiseDownAfterDelay()); }
+HoverButton::~HoverButton() { std::erase(Hovered(), this); }
 
-void HoverButton::Release() { StartRoutine(RaiseUpAfterDelay()); }
+const std::vector<HoverButton*>& HoverButton::HoveredButtons() { return Hovered(); }
+
+void HoverButton::SetHovering(bool value) {
+    if (value == hovering) return;
+    hovering = value;
+    if (value) {
+        Hovered().push_back(this);
+    } else {
+        std::erase(Hovered(), this);
+    }
+}
+
+void HoverButton::OnCreated() {
+    if (!movingPart && GetTransform().ChildCount() > 0) movingPart = &GetTransform().GetChild(0);
+    if (const Transform* part = movingPart.Get()) startPosition = part->LocalPosition();
+    endPosition = startPosition + localMoveDistance;
+    handEnteredPosition = endPosition;
+    audioSource = GetComponent<AudioSource>();
+}
+
+// The trigger leaves the physics silently when the object goes inactive, and hears every collider
+// inside it anew when it comes back: what it knew of the touch is stale. A button that is only
+// switched off keeps its touch, so that the finger leaving still releases it.
+void HoverButton::OnDisabled() {
+    if (Owner().ActiveInHierarchy()) return;
+    collidersInTrigger.clear();
+    SetHovering(false);
+    engaged = false;
+    handEnteredPosition = endPosition;
+    if (Transform* part = movingPart.Get()) part->SetLocalPosition(startPosition);
+}
+
+void HoverButton::OnDestroyed() { SetHovering(false); }
+
+void HoverButton::OnTriggerEnter(Collider& other) {
+    Transform* fingertip = FingertipOf(other);
+    // Sensing volumes, such as a grabber's reach, overlap the buttons near a hand all the time:
+    // counted, they would keep a touch from ever ending.
+    if (!fingertip && other.IsTrigger()) return;
+    collidersInTrigger.emplace_back(&other);
+    if (!fingertip) return;
+    SetHovering(true);
+    hoveredTransform = fingertip;
+}
+
+void HoverButton::OnTriggerExit(Collider& other) {
+    const auto found = std::find_if(collidersInTrigger.begin(), collidersInTrigger.end(),
+                                    [&other](const Ref<Collider>& inside) { return inside.Get() == &other; });
+    if (found == collidersInTrigger.end()) return;
+    collidersInTrigger.erase(found);
+    ForgetSilentLeavers();
+    if (collidersInTrigger.empty()) EndTouch();
+}
+
+void HoverButton::ForgetSilentLeavers() {
+    std::erase_if(collidersInTrigger, [](const Ref<Collider>& inside) {
+        const Collider* collider = inside.Get();
+        return !collider || !collider->IsActiveAndEnabled();
+    });
+}
+
+void HoverButton::EndTouch() {
+    handEnteredPosition = endPosition;
+    SetHovering(false);
+    RaiseEvents(engaged, false);
+    engaged = false;
+}
 
 void HoverButton::OnEveryFrame() {
-    const bool touched = FingertipTouches();
-    if (touched && !_touched) Press();
-    if (!touched && _touched) Release();
-    SetTouched(touched);
-    if (_touched) onButtonIsPressed.Invoke();
+    // A release raised by the leaving fingertip earlier in this frame still counts as this frame's.
+    if (_raisedInFrame != Time::FrameCount()) buttonDown = buttonUp = false;
+    Transform* part = movingPart.Get();
+    if (!part) return;
+    if (hovering) {
+        ForgetSilentLeavers();
+        if (collidersInTrigger.empty()) EndTouch();
+    }
+    const Transform* fingertip = hoveredTransform.Get();
+    if (hovering && fingertip) {
+        FollowFingertip(*fingertip);
+    } else if (part->LocalPosition() != startPosition) {
+        part->SetLocalPosition(Vector3::MoveTowards(part->LocalPosition(), startPosition, RETURN_SPEED * Time::DeltaTime()));
+    }
 }
 
-// A fingertip that was on a disabled button must press it anew; a destroyed one is disabled first.
-void HoverButton::OnDisabled() { SetTouched(false); }
-
-bool HoverButton::FingertipTouches() const {
-    const Collider* collider = Owner().GetComponent<Collider>();
-    const bool hasTrigger = collider && collider->IsTrigger() && collider->IsEnabled();
-    if (!hasTrigger && pressRadius <= 0) return false;
-    const PlayerVR* player = PlayerVR::Instance();
-    if (!player) return false;
-    for (ControllerHand hand : {ControllerHand::Left, ControllerHand::Right}) {
-        if (!player->GetIndexTipTransform(hand)) continue;
-        const Vector3 tip = player->GetIndexTipPosition(hand);
-        if (hasTrigger && collider->WorldBounds().Contains(tip)) return true;
-        if (pressRadius > 0 && Vector3::Distance(tip, GetTransform().Position()) <= pressRadius) return true;
+void HoverButton::FollowFingertip(const Transform& fingertip) {
+    Transform& part = *movingPart;
+    const bool was = engaged;
+    const Transform* parent = part.Parent();
+    const Vector3 point = parent ? parent->InverseTransformPoint(fingertip.Position()) : fingertip.Position();
+    const float depth = Vector3::Distance(point, endPosition);
+    float entered = Vector3::Distance(handEnteredPosition, endPosition);
+    if (depth > entered) {
+        handEnteredPosition = point;
+        entered = depth;
     }
-    return false;
+    const float fraction = Mathf::InverseLerp(0, localMoveDistance.Magnitude(), entered - depth);
+    if (fraction > engageAtPercent) {
+        engaged = true;
+    } else if (fraction < disengageAtPercent) {
+        engaged = false;
+    }
+    part.SetLocalPosition(Vector3::Lerp(startPosition, endPosition, fraction));
+    RaiseEvents(was, engaged);
+}
+
+void HoverButton::RaiseEvents(bool was, bool is) {
+    buttonDown = is && !was;
+    buttonUp = was && !is;
+    _raisedInFrame = Time::FrameCount();
+    const float now = Time::GameTime();
+    if (buttonDown && now > lastInteractionButtonDown + timeBetweenInteractions) {
+        Play(ButtonClick);
+        lastInteractionButtonDown = now;
+        StartRoutine(RaiseDownAfterDelay());
+    }
+    if (buttonUp && now > lastInteractionButtonUp + timeBetweenInteractions) {
+        Play(ButtonClickUp);
+        lastInteractionButtonUp = now;
+        collidersInTrigger.clear();
+        if (Transform* part = movingPart.Get()) part->SetLocalPosition(startPosition);
+        SetHovering(false);
+        handEnteredPosition = endPosition;
+        StartRoutine(RaiseUpAfterDelay());
+    }
+    if (is) onButtonIsPressed.Invoke();
+}
+
+void HoverButton::Play(const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* source = audioSource.Get();
+    if (!source || !clip) return;
+    source->SetClip(clip);
+    source->Play();
 }
 
 Routine HoverButton::RaiseDownAfterDelay() {

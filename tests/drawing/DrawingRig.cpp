@@ -114,8 +114,8 @@ void DrawingRig::MoveLeft(Vector3 position) {
 }
 
 void DrawingRig::Press(HoverButton& button) {
-    button.Press();
-    world.StepSeconds(button.buttonEventDelay + 0.05);
+    world.StepSeconds(button.buttonEventDelay);
+    button.onButtonDown.Invoke();
 }
 
 int DrawingRig::SegmentCount() const { return manager->Root()->ChildCount(); }

@@ -62,7 +62,7 @@ public:
     // Both the controller tip point and the tracked index position.
     void MoveRight(Vector3 position);
     void MoveLeft(Vector3 position);
-    // Runs the button's accepted press through to its down event.
+    // Runs the button's down listeners after its delay, as an accepted press does.
     void Press(HoverButton& button);
 
     int SegmentCount() const;

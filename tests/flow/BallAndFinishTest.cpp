@@ -220,7 +220,7 @@ TEST(FinishTest, ASecondFinishCountsDownFromTheFirstScore) {
     game.StepSeconds(5.1);
     ASSERT_EQ(t.panel->localScore, 1200);
 
-    t.restartButton->Release();
+    ASSERT_TRUE(game.Fingertip().Press(*t.restartButton));
     game.StepSeconds(0.4);
     EXPECT_FALSE(t.panelObject->ActiveSelf());
     EXPECT_TRUE(t.tableControls->ActiveSelf());
@@ -241,7 +241,9 @@ TEST(FinishTest, NextLevelButtonLoadsTheNextLevelOneSecondLater) {
     LevelTable& t = game.Table();
     t.level->FinishLevel();
     game.StepSeconds(5.1);
-    t.nextButton->Release();
+    FingertipHand finger = game.Fingertip();
+    ASSERT_TRUE(finger.PushDown(*t.nextButton));
+    ASSERT_TRUE(finger.Withdraw(*t.nextButton));
     game.StepSeconds(0.3);  // the button's up event comes 0.3 s after the release
     EXPECT_EQ(game.ActiveScene(), "Level1");
     game.StepSeconds(0.9);

@@ -28,6 +28,7 @@
 #include "props/BlockedThingsManager.h"
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
+#include "tests/support/game/PushButton.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -42,6 +43,13 @@ T& Child(const std::string& name, Transform& parent) {
 }
 
 TextLabel& Label(const std::string& name, Transform& parent) { return Child<TextLabel>(name, parent); }
+
+// Apart from each other, so that a fingertip presses one at a time.
+HoverButton& Button(const std::string& name, Transform& parent, Vector3 position) {
+    SceneObject& object = SceneObject::Create(name, &parent);
+    object.GetTransform().SetLocalPosition(position);
+    return AddPushButton(object);
+}
 
 BoxCollider& StaticBox(const std::string& name, Vector3 position, Vector3 size) {
     SceneObject& object = SceneObject::Create(name);
@@ -127,6 +135,8 @@ std::string FlowGame::ActiveScene() const {
     return const_cast<TestWorld&>(_world).GetEngine().Scenes().ActiveSceneName();
 }
 
+FingertipHand FlowGame::Fingertip() { return FingertipHand(_world, *PlayerVR::Instance(), ControllerHand::Right); }
+
 MenuUI* FlowGame::Menu() const { return FindFirst<MenuUI>(); }
 
 ScreenFader* FlowGame::Fader() const {
@@ -166,9 +176,9 @@ void FlowGame::BuildMenu() {
     SceneObject& mainPanel = SceneObject::Create("MainPanel", &root);
     menu.mainPanel = &mainPanel;
     menu.levelModePanel = &SceneObject::Create("LevelModePanel", &root);
-    menu.startButton = &Child<HoverButton>("Start", mainPanel.GetTransform());
-    menu.tutorialButton = &Child<HoverButton>("Tutorial", mainPanel.GetTransform());
-    menu.levelModeStartButton = &Child<HoverButton>("StartLevel", menu.levelModePanel->GetTransform());
+    menu.startButton = &Button("Start", mainPanel.GetTransform(), {-0.1f, 0, 0});
+    menu.tutorialButton = &Button("Tutorial", mainPanel.GetTransform(), {0.1f, 0, 0});
+    menu.levelModeStartButton = &Button("StartLevel", menu.levelModePanel->GetTransform(), {0, -0.1f, 0});
 }
 
 void FlowGame::BuildLevel() {
@@ -198,9 +208,9 @@ void FlowGame::BuildLevel() {
     t.paintText = &Label("PaintText", controlsTransform);
     t.startText = &Label("StartText", controlsTransform);
     t.levelText = &Label("LevelText", controlsTransform);
-    t.startButton = &Child<HoverButton>("StartButton", controlsTransform);
-    t.resetLevelButton = &Child<HoverButton>("ResetLevelButton", controlsTransform);
-    t.resetBallButton = &Child<HoverButton>("ResetBallButton", controlsTransform);
+    t.startButton = &Button("StartButton", controlsTransform, {0.1f, 0.01f, 0});
+    t.resetLevelButton = &Button("ResetLevelButton", controlsTransform, {0, 0.01f, 0});
+    t.resetBallButton = &Button("ResetBallButton", controlsTransform, {-0.1f, 0.01f, 0});
     t.blocked = &Child<BlockedThingsManager>("BlockedThings", tableTransform);
     SceneObject& paintParent = SceneObject::Create("PaintParent", &tableTransform);
     t.paintParent = &paintParent.GetTransform();
@@ -224,13 +234,14 @@ void FlowGame::BuildLevel() {
     t.ballBody = &body;
 
     SceneObject& panelObject = SceneObject::Create("FinishPanel");
+    panelObject.GetTransform().SetPosition({0, 1.2f, -0.6f});
     panelObject.SetActive(false);
     LevelFinishPanel& panel = panelObject.AddComponent<LevelFinishPanel>();
     t.panelObject = &panelObject;
     t.panel = &panel;
     t.scoreText = &Label("ScoreText", panelObject.GetTransform());
-    t.nextButton = &Child<HoverButton>("NextButton", panelObject.GetTransform());
-    t.restartButton = &Child<HoverButton>("RestartButton", panelObject.GetTransform());
+    t.nextButton = &Button("NextButton", panelObject.GetTransform(), {0.1f, 0, 0});
+    t.restartButton = &Button("RestartButton", panelObject.GetTransform(), {-0.1f, 0, 0});
     panel.scoreText = t.scoreText;
     panel.nextLevelButton = t.nextButton;
     panel.restartButton = t.restartButton;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/FingertipHand.h"
 
 namespace ballpoint {
 
@@ -63,7 +64,8 @@ struct LevelTable {
 // "Boot", "Menu", "Level<n>" and "Freemode". Every scene carries a rig with a fader and a copy of
 // the catalogue holder and of the platform-services holder (the first ones made persistent); level scenes and free mode a table, a
 // ball at its start above a floor, a finish platform at +x, and the result panel (inactive).
-// Physics runs one step per frame.
+// Its buttons are push buttons apart from each other, pressed with a Fingertip. Physics runs one
+// step per frame.
 class FlowGame {
 public:
     static constexpr float FRAME = 1.0f / 72.0f;
@@ -86,6 +88,8 @@ public:
 
     // The table of the level scene loaded last.
     LevelTable& Table() { return _table; }
+    // The player's right fingertip in the scene loaded last; it goes with the scene.
+    FingertipHand Fingertip();
     MenuUI* Menu() const;
     ScreenFader* Fader() const;
     LevelDataHolder* Catalogue() const;

@@ -218,15 +218,16 @@ TEST(LevelManagerTest, TableButtonsAreWiredToTheirDownEvents) {
     FlowGame game;
     game.Load("Level1");
     LevelTable& t = game.Table();
-    t.startButton->Press();
+    FingertipHand finger = game.Fingertip();
+    ASSERT_TRUE(finger.Press(*t.startButton));
     game.StepSeconds(0.4);
     EXPECT_TRUE(t.level->levelStarted);
     t.level->paintingCapacity = 5;
-    t.resetLevelButton->Press();
+    ASSERT_TRUE(finger.Press(*t.resetLevelButton));
     game.StepSeconds(0.4);
     EXPECT_FALSE(t.level->levelStarted);
     EXPECT_EQ(t.level->paintingCapacity, 100);
-    t.resetBallButton->Press();
+    ASSERT_TRUE(finger.Press(*t.resetBallButton));
     game.StepSeconds(0.4);
     EXPECT_FALSE(t.ballBody->IsKinematic());
 }

@@ -179,7 +179,8 @@ TEST(SceneFlowTest, MenuStartButtonIsWiredToItsDownEvent) {
     FlowGame game(3);
     game.Load("Menu");
     Settings::SetInt(MenuUI::TUTORIAL_PLAYED, 1);
-    game.Menu()->startButton->Press();
+    FingertipHand finger = game.Fingertip();
+    ASSERT_TRUE(finger.PushDown(*game.Menu()->startButton));
     game.StepSeconds(0.2);
     EXPECT_EQ(LevelManager::currentLevel, nullptr) << "the down event comes 0.3 s after the click";
     game.StepSeconds(0.2);

@@ -25,7 +25,6 @@
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
-#include "engine/xr/XRUsage.h"
 #include "flow/FloatingLogoController.h"
 #include "flow/GameState.h"
 #include "flow/LevelData.h"
@@ -44,8 +43,8 @@
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "rig/SmoothLocomotion.h"
-#include "tests/integration/Level1Script.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/support/game/FingertipHand.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 
@@ -243,7 +242,8 @@ TEST_P(LevelScene, AuthorsWhatItsControllerAndDrawingNeed) {
     ASSERT_NE(drawing->pinchButton.Get(), nullptr);
     ASSERT_NE(drawing->pinchTypeText.Get(), nullptr);
     EXPECT_EQ(drawing->pinchTypeText->Text(), "GRAB");
-    drawing->pinchButton->Press();
+    FingertipHand finger(World(), *PlayerVR::Instance(), ControllerHand::Right);
+    ASSERT_TRUE(finger.Press(*drawing->pinchButton));
     World().StepSeconds(0.5);
     EXPECT_EQ(drawing->pinchTypeText->Text(), "DRAW");
 }
@@ -301,8 +301,8 @@ TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
     }
     World().StepSeconds(LevelFinishPanel::COUNT_SECONDS + 0.2);
     EXPECT_FLOAT_EQ(level->paintingCapacity, 0);
-    panel.restartButton->Press();
-    panel.restartButton->Release();
+    FingertipHand finger(World(), *PlayerVR::Instance(), ControllerHand::Right);
+    ASSERT_TRUE(finger.Press(*panel.restartButton));
     World().StepSeconds(0.5);
     EXPECT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity);
     EXPECT_TRUE(level->resetLevelBtn->Owner().ActiveInHierarchy());
@@ -312,37 +312,25 @@ TEST_P(LevelScene, FinishingSoundsAndHidesTheTableControlsUntilRestart) {
 // A fingertip on RESET during the count-up does nothing: the level stays finished while the paint
 // drains, instead of going back to drawing with no paint.
 TEST(ContentWiringTest, AFingertipOnResetDuringTheCountUpLeavesTheLevelFinished) {
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelManager::currentLevel.reset();
-    LevelSession session(std::move(backend));
-    const std::uint32_t right = sim.AddController(Handedness::Right, "Oculus Touch Controller - Right", "Oculus");
-    const auto tipAt = [&](Vector3 tip) {
-        sim.Device(right).Set(XRUsage::DevicePosition, tip - Vector3{0, 0, Level1Script::TIP_OFFSET_Z});
-    };
-    tipAt({-1, 1, 0});
-    ASSERT_TRUE(session.Load("Level1"));
-    session.World().Step(2);
+    LoadedScene t("Level1");
+    ASSERT_TRUE(t.loaded);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
-    const Vector3 reset = level->resetLevelBtn->GetTransform().Position();
+    FingertipHand finger(t.session.World(), *PlayerVR::Instance(), ControllerHand::Right);
+    const HoverButton& reset = *level->resetLevelBtn;
     level->paintingCapacity = 30;
 
     // Before the finish, the same touch resets the level.
-    tipAt(reset);
-    session.World().StepSeconds(0.6);
-    tipAt({-1, 1, 0});
-    session.World().StepSeconds(0.6);
+    ASSERT_TRUE(finger.Press(reset));
+    t.session.World().StepSeconds(0.6);
     ASSERT_FLOAT_EQ(level->paintingCapacity, LevelManager::currentLevel->initialPaintingCapacity) << "the touch presses";
 
     level->ToggleStart();
-    session.World().Step();
+    t.session.World().Step();
     level->FinishLevel();
-    session.World().StepSeconds(1.0);
-    tipAt(reset);
-    session.World().StepSeconds(0.6);
-    tipAt({-1, 1, 0});
-    session.World().StepSeconds(LevelFinishPanel::COUNT_SECONDS);
+    t.session.World().StepSeconds(1.0);
+    EXPECT_FALSE(finger.Press(reset)) << "hidden behind the panel";
+    t.session.World().StepSeconds(LevelFinishPanel::COUNT_SECONDS);
     EXPECT_TRUE(level->levelCompleted);
     EXPECT_FLOAT_EQ(level->paintingCapacity, 0);
     EXPECT_TRUE(level->finishPanel->Owner().ActiveInHierarchy());
@@ -444,7 +432,6 @@ struct Unheld {
 };
 
 const Unheld UNHELD[] = {
-    {"SoundElement", "made by VRUtils for every temporary sound"},
     {"RectTransform", "made by VRUtils for every on-screen debug line"},
     {"ConfigurableJoint", "holds the knob and lever of the physical slider and joystick, still to come"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},

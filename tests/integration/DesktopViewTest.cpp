@@ -14,10 +14,11 @@
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopStartView.h"
 #include "engine/xr/SimulatedBackend.h"
-#include "engine/xr/XRUsage.h"
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
+#include "rig/PlayerVR.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/support/game/FingertipHand.h"
 #include "ui/FingertipCues.h"
 #include "ui/HoverButton.h"
 
@@ -87,8 +88,8 @@ TEST(DesktopViewTest, TheResultPanelFacesThePlayer) {
     EXPECT_GT(Vector3::Dot(panel->GetTransform().Forward(), toPanel), 0.95f) << "its face is turned to the head";
 }
 
-// With the rig's fingertips placed by hand: a line drops to what is below, and what the fingertip
-// is on lights up.
+// With the right fingertip placed by hand: a line drops to what is below, and the button the
+// fingertip is on lights up.
 TEST(DesktopViewTest, TheFingertipDropsALineAndLightsUpWhatItTouches) {
     LevelManager::currentLevel.reset();
     auto backend = std::make_unique<SimulatedBackend>();
@@ -96,9 +97,9 @@ TEST(DesktopViewTest, TheFingertipDropsALineAndLightsUpWhatItTouches) {
     LevelSession session(std::move(backend));
     ASSERT_TRUE(session.Load("Level1"));
     sim.AddHeadset();
-    const std::uint32_t right = sim.AddController(Handedness::Right);
+    FingertipHand finger(session.World(), *PlayerVR::Instance(), ControllerHand::Right);
     const auto tipAt = [&](Vector3 tip) {
-        sim.Device(right).Set(XRUsage::DevicePosition, tip - Vector3{0, 0, 0.05f});
+        finger.MoveTo(tip);
         session.World().Step(2);
     };
     const FingertipCues* cues = FindFirst<FingertipCues>();

@@ -13,7 +13,9 @@
 #include "flow/LevelDataHolder.h"
 #include "flow/LevelManager.h"
 #include "input/InputBridge.h"
+#include "rig/PlayerVR.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/support/game/FingertipHand.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -112,8 +114,9 @@ TEST_P(UndrawnCourse, CannotBeFinished) {
     session.World().Step(2);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
-    level->startLevelBtn->Press();
-    session.World().StepSeconds(1.0);
+    FingertipHand finger(session.World(), *PlayerVR::Instance(), ControllerHand::Right);
+    ASSERT_TRUE(finger.Press(*level->startLevelBtn));
+    session.World().StepSeconds(0.5);
     ASSERT_TRUE(level->levelStarted);
     const Transform& ball = level->ball->GetTransform();
     const Vector3 start = ball.Position();

@@ -15,7 +15,9 @@
 #include "tests/integration/Level1Solution.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScriptedPlayer.h"
+#include "rig/PlayerVR.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
+#include "tests/support/game/FingertipHand.h"
 #include "ui/HoverButton.h"
 #include "ui/PauseUI.h"
 
@@ -47,6 +49,8 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     LevelManager::currentLevel.reset();
     LevelSession session(std::move(headset).Value());
     ASSERT_TRUE(session.Load("Level1"));
+    ASSERT_NE(PlayerVR::Instance(), nullptr);
+    GiveRigFingertipsTheirColliders(*PlayerVR::Instance());
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     const Ref<RigidBody> ball(level->ball->GetComponent<RigidBody>());

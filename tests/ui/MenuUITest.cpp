@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -16,9 +17,12 @@
 #include "flow/LevelData.h"
 #include "flow/LevelDataHolder.h"
 #include "flow/LevelManager.h"
+#include "rig/PlayerVR.h"
 #include "tests/engine/services/ScratchFolder.h"
 #include "tests/engine/services/ServicesWorld.h"
 #include "tests/platform/BoardObjects.h"
+#include "tests/support/game/FingertipHand.h"
+#include "tests/support/game/PushButton.h"
 #include "ui/HoverButton.h"
 #include "ui/LevelButton.h"
 
@@ -30,10 +34,13 @@ using ::testing::ElementsAreArray;
 
 // The menu scene as it is authored, built in code over a catalogue of the tutorial and
 // `levelCount` levels of which the first `completed` are stored as completed, with the platform
-// services' leaderboards seeded from `folder`.
+// services' leaderboards seeded from `folder`. The level slots are push buttons in a row, facing -z
+// like the authored ones, for a fingertip of the player.
 class MenuScene {
 public:
     MenuScene(int levelCount, const ScratchFolder& folder, int completed = 0) : _services(Options(folder)) {
+        World().GetEngine().AddModule(std::make_unique<PhysicsModule>());
+        player = &SceneObject::Create("PlayerRig").AddComponent<PlayerVR>();
         for (int level = 1; level <= completed; ++level) Settings::SetInt("Level" + std::to_string(level), 1);
         LevelDataHolder& catalogue = SceneObject::Create("LevelDataHolder").AddComponent<LevelDataHolder>();
         for (int level = 0; level <= levelCount; ++level) {
@@ -64,7 +71,8 @@ public:
         menu->previousTabButton = &Arrow("Previous");
         for (int slot = 0; slot < MenuUI::LEVELS_PER_TAB; ++slot) {
             SceneObject& object = SceneObject::Create("Slot" + std::to_string(slot), &menu->levelModePanel->GetTransform());
-            LevelButton& button = object.AddComponent<LevelButton>();
+            object.GetTransform().SetLocalPosition({0.06f * static_cast<float>(slot), 0.2f, 0});
+            LevelButton& button = AddPushButton<LevelButton>(object, {{0.04f, 0.04f, 0.01f}, {0, 0, 0.01f}, 0.005f});
             button.levelText = &SceneObject::Create("Text", &object.GetTransform()).AddComponent<TextLabel>();
             button.buttonRenderer = &object.AddComponent<MeshRenderer>();
             menu->levelButtons.emplace_back(&button);
@@ -78,6 +86,7 @@ public:
     }
 
     TestWorld& World() { return _services.World(); }
+    PlayerVR* player = nullptr;
     MenuUI* menu = nullptr;
 
     // What the grid shows: the label of each slot that is active, "*" after the white one, "!"
@@ -192,7 +201,8 @@ TEST(MenuSelection, ALevelButtonSelectsThroughItsButtonEvent) {
     MenuScene scene(12, folder, 1);
     MenuScene::Down(scene.menu->levelModeButton);
     LevelButton& second = *scene.menu->levelButtons[1];
-    second.Press();
+    FingertipHand finger(scene.World(), *scene.player, ControllerHand::Right);
+    ASSERT_TRUE(finger.Press(second));
     scene.World().StepSeconds(0.5);
     EXPECT_EQ(scene.menu->currentSelectedLevelIndex, 1);
     EXPECT_EQ(second.levelData, LevelDataHolder::Instance()->GetLevelData(2));

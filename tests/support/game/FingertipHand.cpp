@@ -1,0 +1,135 @@
+#include "tests/support/game/FingertipHand.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "interaction/Grabber.h"
+#include "rig/HandCollision.h"
+#include "rig/PlayerVR.h"
+#include "tests/support/TestWorld.h"
+#include "ui/HoverButton.h"
+
+namespace ballpoint {
+
+namespace {
+// The fingertip sits ahead of the hand, as on the rig's controller hands.
+const Vector3 TIP_OFFSET{0, 0, 0.05f};
+// Out of everyone's way until a motion brings it in.
+const Vector3 PARKED{0, -10, 0};
+}  // namespace
+
+FingertipHand::FingertipHand(TestWorld& world, PlayerVR& player, ControllerHand side) : _world(world), _tipOffset(TIP_OFFSET) {
+    const bool left = side == ControllerHand::Left;
+    SceneObject& hand = _world.Spawn(left ? "TestLeftHand" : "TestRightHand");
+    hand.GetTransform().SetPosition(PARKED - TIP_OFFSET);
+    hand.AddComponent<RigidBody>().SetKinematic(true);
+    SceneObject& grabberObject = _world.Spawn("Grabber", &hand.GetTransform());
+    Grabber& grabber = grabberObject.AddComponent<Grabber>();
+    grabber.SetEnabled(false);
+    grabber.HandSide = side;
+    hand.AddComponent<HandCollision>().HandGrabber = &grabber;
+
+    SceneObject& tip = _world.Spawn(left ? "LeftIndexTip" : "RightIndexTip", &hand.GetTransform());
+    tip.GetTransform().SetLocalPosition(TIP_OFFSET);
+    SphereCollider& sphere = tip.AddComponent<SphereCollider>();
+    sphere.SetRadius(TIP_RADIUS);
+    sphere.SetTrigger(true);
+
+    _hand = &hand.GetTransform();
+    _tip = &tip.GetTransform();
+    (left ? player.leftIndexFingerTip : player.rightIndexFingerTip) = &tip.GetTransform();
+}
+
+SceneObject* FingertipHand::Hand() const { return _hand ? &_hand->Owner() : nullptr; }
+
+void FingertipHand::MoveTo(Vector3 position) {
+    if (Transform* hand = _hand.Get()) hand->SetPosition(position - _tipOffset);
+}
+
+void FingertipHand::GlideTo(Vector3 position) {
+    while (const Transform* tip = _tip.Get()) {
+        const Vector3 now = tip->Position();
+        if (Vector3::Approximately(now, position, 1e-6f)) return;
+        MoveTo(Vector3::MoveTowards(now, position, STEP));
+        _world.Step();
+    }
+}
+
+FingertipHand::Travel FingertipHand::TravelOf(const HoverButton& button) {
+    const Transform* part = button.movingPart.Get();
+    const Transform* parent = part ? part->Parent() : nullptr;
+    const Transform& space = parent ? *parent : button.GetTransform();
+    Travel travel;
+    travel.rest = space.TransformPoint(button.startPosition);
+    travel.pressed = space.TransformPoint(button.endPosition);
+    const Vector3 down = travel.pressed - travel.rest;
+    travel.approach = travel.rest - down.Normalized() * (down.Magnitude() + APPROACH);
+    return travel;
+}
+
+void FingertipHand::WaitUntil(double gameTime) {
+    while (_world.GameTime() <= gameTime) _world.Step();
+}
+
+bool FingertipHand::PushDown(const HoverButton& button) {
+    const Travel travel = TravelOf(button);
+    MoveTo(travel.approach);
+    _world.Step();
+    WaitUntil(button.lastInteractionButtonDown + button.timeBetweenInteractions);
+    const Transform* tip = _tip.Get();
+    while (tip && !button.engaged) {
+        const Vector3 now = tip->Position();
+        if (Vector3::Approximately(now, travel.pressed, 1e-6f)) break;
+        MoveTo(Vector3::MoveTowards(now, travel.pressed, STEP));
+        _world.Step();
+        tip = _tip.Get();
+    }
+    return button.engaged;
+}
+
+bool FingertipHand::Withdraw(const HoverButton& button) {
+    const Travel travel = TravelOf(button);
+    WaitUntil(button.lastInteractionButtonUp + button.timeBetweenInteractions);
+    const Transform* tip = _tip.Get();
+    while (tip && button.hovering) {
+        const Vector3 now = tip->Position();
+        if (Vector3::Approximately(now, travel.approach, 1e-6f)) break;
+        MoveTo(Vector3::MoveTowards(now, travel.approach, STEP));
+        _world.Step();
+        tip = _tip.Get();
+    }
+    const bool ended = !button.hovering && !button.engaged;
+    MoveTo(travel.approach);
+    return ended;
+}
+
+void GiveRigFingertipsTheirColliders(PlayerVR& player) {
+    for (ControllerHand side : {ControllerHand::Left, ControllerHand::Right}) {
+        Transform* tip = (side == ControllerHand::Left ? player.leftIndexFingerTip : player.rightIndexFingerTip).Get();
+        if (!tip) continue;
+        SceneObject& object = tip->Owner();
+        const SphereCollider* existing = object.GetComponent<SphereCollider>();
+        if (existing && existing->IsTrigger()) continue;
+        SphereCollider& sphere = object.AddComponent<SphereCollider>();
+        sphere.SetRadius(FingertipHand::TIP_RADIUS);
+        sphere.SetTrigger(true);
+        if (!object.GetComponentInParent<RigidBody>()) object.AddComponent<RigidBody>().SetKinematic(true);
+        if (object.GetComponentInParent<HandCollision>()) continue;
+        HandCollision& hand = object.AddComponent<HandCollision>();
+        for (Grabber* grabber : player.Owner().GetComponentsInChildren<Grabber>(true)) {
+            if (grabber->HandSide == side) hand.HandGrabber = grabber;
+        }
+    }
+}
+
+bool FingertipHand::Press(const HoverButton& button) {
+    if (!PushDown(button)) {
+        Withdraw(button);
+        return false;
+    }
+    _world.Step(HOLD_FRAMES);
+    return Withdraw(button);
+}
+
+}  // namespace ballpoint
