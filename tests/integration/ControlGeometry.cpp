@@ -14,8 +14,12 @@ constexpr float HAND_BREADTH = 0.08f;
 }  // namespace
 
 ButtonPushLine ButtonPushLine::Of(const HoverButton& button) {
-    const Transform& at = button.GetTransform();
-    return {at.Position() + at.Up() * HAND_BREADTH, at.Position()};
+    const Transform* cap = button.movingPart.Get();
+    const Transform* space = cap ? cap->Parent() : nullptr;
+    if (!space) return {button.GetTransform().Position(), button.GetTransform().Position()};
+    const Vector3 down = space->TransformPoint(button.endPosition);
+    const Vector3 inward = (down - space->TransformPoint(button.startPosition)).Normalized();
+    return {down - inward * HAND_BREADTH, down};
 }
 
 const Transform& LeverHandle(const JoystickControl& stick) {

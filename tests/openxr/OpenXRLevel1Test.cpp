@@ -17,7 +17,6 @@
 #include "tests/integration/ScriptedPlayer.h"
 #include "rig/PlayerVR.h"
 #include "tests/openxr/runtime/TestRuntimeScript.h"
-#include "tests/support/game/FingertipHand.h"
 #include "ui/HoverButton.h"
 #include "ui/PauseUI.h"
 
@@ -50,12 +49,11 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     LevelSession session(std::move(headset).Value());
     ASSERT_TRUE(session.Load("Level1"));
     ASSERT_NE(PlayerVR::Instance(), nullptr);
-    GiveRigFingertipsTheirColliders(*PlayerVR::Instance());
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     const Ref<RigidBody> ball(level->ball->GetComponent<RigidBody>());
     int startPresses = 0;
-    level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; });
+    level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; std::printf("START at %.2f\n", session.World().GameTime()); });
     bool released = false;
     std::size_t piecesWhenReleased = 0;
     bool completed = false;

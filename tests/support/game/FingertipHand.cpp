@@ -104,25 +104,6 @@ bool FingertipHand::Withdraw(const HoverButton& button) {
     return ended;
 }
 
-void GiveRigFingertipsTheirColliders(PlayerVR& player) {
-    for (ControllerHand side : {ControllerHand::Left, ControllerHand::Right}) {
-        Transform* tip = (side == ControllerHand::Left ? player.leftIndexFingerTip : player.rightIndexFingerTip).Get();
-        if (!tip) continue;
-        SceneObject& object = tip->Owner();
-        const SphereCollider* existing = object.GetComponent<SphereCollider>();
-        if (existing && existing->IsTrigger()) continue;
-        SphereCollider& sphere = object.AddComponent<SphereCollider>();
-        sphere.SetRadius(FingertipHand::TIP_RADIUS);
-        sphere.SetTrigger(true);
-        if (!object.GetComponentInParent<RigidBody>()) object.AddComponent<RigidBody>().SetKinematic(true);
-        if (object.GetComponentInParent<HandCollision>()) continue;
-        HandCollision& hand = object.AddComponent<HandCollision>();
-        for (Grabber* grabber : player.Owner().GetComponentsInChildren<Grabber>(true)) {
-            if (grabber->HandSide == side) hand.HandGrabber = grabber;
-        }
-    }
-}
-
 bool FingertipHand::Press(const HoverButton& button) {
     if (!PushDown(button)) {
         Withdraw(button);

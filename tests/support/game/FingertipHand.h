@@ -61,9 +61,5 @@ private:
     Vector3 _tipOffset;
 };
 
-// For runs that move the rig's own controller fingertips: gives each the trigger sphere buttons
-// sense, a kinematic rigid body and, without one above it, a HandCollision with the rig's grabber of
-// its side, where the rig does not carry them. A fingertip that has its trigger sphere is left alone.
-void GiveRigFingertipsTheirColliders(PlayerVR& player);
 
 }  // namespace ballpoint
