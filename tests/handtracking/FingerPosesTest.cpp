@@ -150,7 +150,7 @@ TEST(FingerPoses, GeneratesThePoseFilesWhenAsked) {
 }
 
 struct MatchRow {
-    const char* name;
+    std::string name;
     ShippedPose pose;
     Shape formed;
     Handedness formedBy;
@@ -160,17 +160,13 @@ struct MatchRow {
 
 std::vector<MatchRow> MatchRows() {
     std::vector<MatchRow> rows;
-    static std::vector<std::string> names;
-    names.reserve(64);
     for (const ShippedPose& pose : SHIPPED_POSES) {
         for (const Shape shape : {Shape::Open, Shape::Fist, Shape::PointThumbUp, Shape::PointThumbDown, Shape::Pinch}) {
-            names.push_back(std::string(pose.file) + "_" + ShapeId(shape));
-            rows.push_back({names.back().c_str(), pose, shape, pose.hand, shape == pose.shape});
+            rows.push_back({std::string(pose.file) + "_" + ShapeId(shape), pose, shape, pose.hand, shape == pose.shape});
         }
         // Its shape on the other hand: a pose is one hand's.
         const Handedness other = pose.hand == Handedness::Left ? Handedness::Right : Handedness::Left;
-        names.push_back(std::string(pose.file) + "_OnTheOtherHand");
-        rows.push_back({names.back().c_str(), pose, pose.shape, other, false});
+        rows.push_back({std::string(pose.file) + "_OnTheOtherHand", pose, pose.shape, other, false});
     }
     return rows;
 }

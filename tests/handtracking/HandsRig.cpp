@@ -52,7 +52,8 @@ HandsRig::HandsRig(bool startWithHands) {
         PlaceHand(side, left ? LEFT_IN_VIEW : RIGHT_IN_VIEW);
 
         const ControllerHand controllerSide = left ? ControllerHand::Left : ControllerHand::Right;
-        Grabber& pinchGrabber = SpawnHand(controllerSide, {0, -5, 0}, 0.05f);
+        // Inside the view cone: the grabber follows the tip only from a place in view.
+        Grabber& pinchGrabber = SpawnHand(controllerSide, left ? LEFT_IN_VIEW : RIGHT_IN_VIEW, 0.05f);
         (left ? leftGrabber : rightGrabber) = &pinchGrabber;
         (left ? hands->LeftGrabber : hands->RightGrabber) = &pinchGrabber;
 
