@@ -24,6 +24,14 @@ bool Pressed(const DesktopInputState& now, const DesktopInputState& before, Desk
 
 constexpr float START_SHORT_OF_TARGET = 0.08f;
 
+// A held pose key wins over the grip's fist.
+HandPose ShapeOfActiveHand(const DesktopInputState& input) {
+    if (DesktopKeyMap::IsHeld(input, DesktopAction::PoseTeleportRelease)) return DesktopEmulatorBackend::POINT_THUMB_DOWN;
+    if (DesktopKeyMap::IsHeld(input, DesktopAction::PoseTeleportAim)) return DesktopEmulatorBackend::POINT_THUMB_UP;
+    if (input.IsHeld(DesktopMouseButton::Right)) return DesktopEmulatorBackend::FIST;
+    return {};
+}
+
 // Degrees per second that turn `from` into `to` over deltaTime.
 Vector3 AngularVelocity(Quaternion from, Quaternion to, float deltaTime) {
     if (deltaTime <= 0) return Vector3::Zero();
@@ -283,9 +291,7 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
         if (!_trackedHands) continue;
         const bool active = Index(_activeHand) == i;
         const float pinch = active && trigger ? 1.0f : 0.0f;
-        const float fist = active && grip ? 1.0f : 0.0f;
-        HandPose pose;
-        pose.curl = {fist, fist, fist, fist, fist};
+        HandPose pose = active ? ShapeOfActiveHand(input) : HandPose{};
         pose.pinch = pinch;
         HandSkeletonPoser::Pose(hand, i == 0 ? Handedness::Left : Handedness::Right, pose);
         hand.handScale = 1;

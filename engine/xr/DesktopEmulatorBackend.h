@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/xr/DesktopInputState.h"
+#include "engine/xr/HandPose.h"
 #include "engine/xr/Handedness.h"
 #include "engine/xr/XRBackend.h"
 
@@ -65,6 +66,13 @@ public:
     static constexpr const char* LEFT_CONTROLLER_NAME = "Desktop Emulator Controller - Left";
     static constexpr const char* RIGHT_CONTROLLER_NAME = "Desktop Emulator Controller - Right";
     static constexpr const char* MANUFACTURER = "Ballpoint";
+
+    // The active tracked hand's shapes: the grip makes a fist, the pose keys point with the thumb
+    // up or down, else the hand is open; the trigger's pinch closes thumb and index on top. The
+    // finger poses under content/data/poses/ were measured on these.
+    static constexpr HandPose FIST{{1, 1, 1, 1, 1}, 0};
+    static constexpr HandPose POINT_THUMB_UP{{0, 0, 1, 1, 1}, 0};
+    static constexpr HandPose POINT_THUMB_DOWN{{1, 0, 1, 1, 1}, 0};
 
     explicit DesktopEmulatorBackend(DesktopEmulatorSettings settings = {});
 

@@ -19,6 +19,7 @@ enum class DesktopKey : std::uint8_t {
     Escape, Backspace,
     LeftShift, F, F1,
     Home, End, Delete, PageDown, X, Z, C,
+    Digit3, Digit4,
     Count
 };
 

@@ -21,6 +21,8 @@ constexpr std::array<DesktopBinding, static_cast<std::size_t>(DesktopAction::Cou
     {LookDown, DesktopKey::Down, "look down"},
     {SwitchHand, DesktopKey::Tab, "switch the active hand (left / right)"},
     {SwitchControllersAndHands, DesktopKey::H, "switch between controllers and tracked hands"},
+    {PoseTeleportAim, DesktopKey::Digit3, "tracked hands, held: point, thumb up (teleport aim)"},
+    {PoseTeleportRelease, DesktopKey::Digit4, "tracked hands, held: point, thumb down (teleport release)"},
     {StickUp, DesktopKey::I, "active hand's thumbstick up"},
     {StickDown, DesktopKey::K, "active hand's thumbstick down"},
     {StickLeft, DesktopKey::J, "active hand's thumbstick left"},
@@ -46,7 +48,7 @@ constexpr std::string_view MOUSE_LINES[] = {
     "  mouse        move the active hand's fingertip under the cursor",
     "  wheel        bring the fingertip nearer or farther (Shift: fine steps)",
     "  left button  trigger (with tracked hands: pinch)",
-    "  right button grip: hold the lever, a slider knob or a piece (tracked hands: close the hand)",
+    "  right button grip: hold the lever, a slider knob or a piece (tracked hands: a fist, the grab pose)",
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class DesktopAction : std::uint8_t {
     ButtonOne, ButtonTwo, Start, Back,
     FineDepth, DrawingAid, ToggleHelp,
     LeftStickUp, LeftStickDown, LeftStickLeft, LeftStickRight, LeftStickClick, RightStickLeft, RightStickRight,
+    PoseTeleportAim, PoseTeleportRelease,
     Count
 };
 

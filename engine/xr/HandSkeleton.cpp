@@ -1,11 +1,18 @@
 #include "engine/xr/HandSkeleton.h"
 
+#include "engine/content/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/xr/XRFrameState.h"
 #include "engine/xr/XRModule.h"
 
 namespace ballpoint {
+
+namespace {
+const ComponentRegistration<HandSkeleton> REGISTRATION("HandSkeleton");
+}  // namespace
+
+void HandSkeleton::Describe(Describer<HandSkeleton>& describer) { describer.Field("handedness", &HandSkeleton::handedness); }
 
 HandSkeleton::~HandSkeleton() { XRModule::RemovePoseTarget(*this); }
 

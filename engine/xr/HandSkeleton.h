@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -36,6 +37,8 @@ struct HandSkeletonCapsule {
 // directly under the tracking-space object. An untracked hand keeps its last pose.
 class HandSkeleton final : public Component, public XRPoseTarget {
 public:
+    static void Describe(Describer<HandSkeleton>& describer);
+
     ~HandSkeleton() override;
 
     Handedness handedness = Handedness::Left;

@@ -408,10 +408,12 @@ void OpenXRBackend::FillHands(XRFrameState& state) {
         }
         anyTracked = true;
     }
-    state.runtime.handTrackingEnabled = anyTracked;
-    // Hands count as the active controller only while no controller is held.
-    if (anyTracked && state.runtime.activeController == RuntimeController::None)
-        state.runtime.activeController = RuntimeController::Hands;
+    // Hands count as the active controller, and hand tracking as on, only while no controller is
+    // held: a runtime that also tracks the hands holding controllers (or derives hands from them)
+    // must not take the game away from the controllers.
+    const bool handsInUse = anyTracked && state.runtime.activeController == RuntimeController::None;
+    state.runtime.handTrackingEnabled = handsInUse;
+    if (handsInUse) state.runtime.activeController = RuntimeController::Hands;
 }
 
 void OpenXRBackend::LocateViews(XRFrameState& state) {

@@ -1,14 +1,19 @@
 #include "engine/xr/TrackedHand.h"
 
+#include "engine/content/Registration.h"
 #include "engine/xr/HeadsetRuntime.h"
 
 namespace ballpoint {
 
 namespace {
 
+const ComponentRegistration<TrackedHand> REGISTRATION("TrackedHand");
+
 int Index(HandFinger finger) { return static_cast<int>(finger); }
 
 }  // namespace
+
+void TrackedHand::Describe(Describer<TrackedHand>& describer) { describer.Field("handedness", &TrackedHand::handedness); }
 
 bool TrackedHand::IsTracked() const { return HeadsetRuntime::GetHand(handedness).tracked; }
 

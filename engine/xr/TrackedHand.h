@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/xr/Handedness.h"
 #include "engine/xr/TrackedHandState.h"
@@ -11,6 +12,8 @@ namespace ballpoint {
 // and its last known scale.
 class TrackedHand final : public Component {
 public:
+    static void Describe(Describer<TrackedHand>& describer);
+
     Handedness handedness = Handedness::Left;
 
     bool IsTracked() const;

@@ -215,7 +215,7 @@ TEST(StrokeEnd, ASwitchToTrackedHandsEndsTheStrokesAndTheNextPinchStartsANewOne)
     ASSERT_EQ(rig.SegmentCount(), 1);
     ASSERT_TRUE(rig.manager->lastDrawPointRight);
 
-    rig.hands->SetHandTracking(true);
+    rig.SwitchToTrackedHands();
     EXPECT_FALSE(rig.manager->lastDrawPointRight);
     EXPECT_FALSE(rig.manager->lastDrawPointLeft);
 
@@ -241,7 +241,7 @@ TEST(StrokeEnd, ADisabledManagerDoesNotHearTheSwitch) {
     DrawingRig rig;
     OpenRightStroke(rig);
     rig.manager->SetEnabled(false);
-    rig.hands->SetHandTracking(true);
+    rig.SwitchToTrackedHands();
     EXPECT_TRUE(rig.manager->lastDrawPointRight);
 }
 

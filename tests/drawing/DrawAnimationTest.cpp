@@ -48,7 +48,7 @@ TEST(DrawAnimation, ShowsTheModelOfTheWayOfPlayingAndFollowsSwitches) {
         EXPECT_EQ(scene.handModel->ActiveSelf(), handTracking);
         EXPECT_EQ(scene.controllerModel->ActiveSelf(), !handTracking);
 
-        scene.hands->SetHandTracking(!handTracking);
+        scene.hands->OnHandTrackingChange(!handTracking);
         EXPECT_EQ(scene.handModel->ActiveSelf(), !handTracking);
         EXPECT_EQ(scene.controllerModel->ActiveSelf(), handTracking);
     }
@@ -64,7 +64,7 @@ TEST(DrawAnimation, PlaysWhenEnabledAndSwitchesItselfOffOnceSomethingIsDrawn) {
     scene.world.Step();
     EXPECT_FALSE(scene.hint->Owner().ActiveSelf());
 
-    scene.hands->SetHandTracking(true);
+    scene.hands->OnHandTrackingChange(true);
     EXPECT_FALSE(scene.handModel->ActiveSelf()) << "a switched-off hint no longer listens";
 }
 

@@ -60,6 +60,7 @@ DrawingRig::DrawingRig(float paint) {
 
     SceneObject& rig = world.Spawn("Rig");
     hands = &rig.AddComponent<HandTrackingSystem>();
+    hands->SetEnabled(false);
     rightTip = &world.Spawn("RightTip", &rig.GetTransform()).GetTransform();
     leftTip = &world.Spawn("LeftTip", &rig.GetTransform()).GetTransform();
     player = &rig.AddComponent<PlayerVR>();
@@ -111,6 +112,11 @@ void DrawingRig::MoveRight(Vector3 position) {
 void DrawingRig::MoveLeft(Vector3 position) {
     leftTip->SetPosition(position);
     hands->LeftIndexPosition = position;
+}
+
+void DrawingRig::SwitchToTrackedHands() {
+    hands->IsHandTracking = true;
+    hands->OnHandTrackingChange(true);
 }
 
 void DrawingRig::Press(HoverButton& button) {

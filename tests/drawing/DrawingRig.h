@@ -32,8 +32,9 @@ std::shared_ptr<Prefab> MakePieceTemplate(const std::string& name);
 // Lets copies of templates keep their mesh renderers while the render layer registers none.
 void EnsureRenderersCopy();
 
-// A level scene cut down to what stroke drawing talks to: table, rig with fingertips, hand tracking,
-// a disabled input bridge whose triggers the test sets, a level controller with paint, and the
+// A level scene cut down to what stroke drawing talks to: table, rig with fingertips, a hand-tracking
+// system whose own frame is off (the tests set what it would measure), a disabled input bridge whose
+// triggers the test sets, a level controller with paint, and the
 // manager with its two buttons and labels. Positions are world positions; the table sits at the
 // origin.
 class DrawingRig {
@@ -62,6 +63,8 @@ public:
     // Both the controller tip point and the tracked index position.
     void MoveRight(Vector3 position);
     void MoveLeft(Vector3 position);
+    // The switch as the hand-tracking system makes it when the runtime reports tracked hands.
+    void SwitchToTrackedHands();
     // Runs the button's down listeners after its delay, as an accepted press does.
     void Press(HoverButton& button);
 

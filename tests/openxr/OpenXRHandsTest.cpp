@@ -50,8 +50,8 @@ TEST(OpenXRHandsTest, JointsBecomeTheSkeletonWithTheIndexTipWhereTheRuntimeHasIt
     ASSERT_TRUE(rig.StepUntil(XRSessionState::Focused));
     rig.World().Step(2);
 
-    EXPECT_TRUE(HeadsetRuntime::IsHandTrackingEnabled());
     EXPECT_EQ(HeadsetRuntime::GetActiveController(), RuntimeController::Touch);  // the simple controllers are held
+    EXPECT_FALSE(HeadsetRuntime::IsHandTrackingEnabled()) << "hands tracked beside held controllers are not in use";
     const TrackedHandState& hand = HeadsetRuntime::GetHand(Handedness::Right);
     ASSERT_TRUE(hand.tracked);
     EXPECT_EQ(hand.bones.size(), static_cast<std::size_t>(HandBone::COUNT));
@@ -112,6 +112,7 @@ TEST(OpenXRHandsTest, HandsAloneAreTheActiveControllerAndAnUntrackedHandIsNot) {
     ASSERT_TRUE(rig.StepUntil(XRSessionState::Focused));
     rig.World().Step();
     EXPECT_EQ(HeadsetRuntime::GetActiveController(), RuntimeController::Hands);
+    EXPECT_TRUE(HeadsetRuntime::IsHandTrackingEnabled());
     EXPECT_TRUE(HeadsetRuntime::GetHand(Handedness::Left).tracked);
     EXPECT_FALSE(HeadsetRuntime::GetHand(Handedness::Right).tracked);
 }
