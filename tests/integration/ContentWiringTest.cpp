@@ -449,7 +449,6 @@ const Unheld UNHELD[] = {
     {"RectTransform", "made by VRUtils for every on-screen debug line"},
     {"Animator", "animates the controller hand models, which come with the controller hands"},
     {"HandModel", "the controller hand models themselves, which come with the controller hands"},
-    {"ConfigurableJoint", "holds the knob and lever of the physical slider and joystick, still to come"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
