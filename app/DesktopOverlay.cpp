@@ -178,7 +178,9 @@ std::string DesktopOverlay::GoalFor(const std::string& sceneName) {
     if (!level) return sceneName;
     const std::string name = sceneName == "Level0" ? "Tutorial" : "Level " + sceneName.substr(5);
     if (level->levelCompleted) return name + " finished! Push NEXT on the panel for the next level.";
-    if (level->levelStarted) return name + ": hold the lever with the right button and tilt it to steer the ball (STOP to draw again).";
+    if (level->levelStarted) {
+        return name + ": grab the joystick's red knob (right button) and lean it to steer; STOP to draw again.";
+    }
     return name + ": draw a path from the ball to the finish (hold the left button), then push START.";
 }
 

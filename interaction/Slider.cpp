@@ -1,9 +1,9 @@
 #include "interaction/Slider.h"
 
 #include "engine/content/Registration.h"
-
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/ConfigurableJoint.h"
 
 namespace ballpoint {
 
@@ -19,7 +19,14 @@ void Slider::Describe(Describer<Slider>& describer) {
 
 float Slider::SlidePercentage() const { return Mathf::Clamp(_slidePercentage, 0.0f, 100.0f); }
 
-void Slider::OnFirstActive() { slideRange = slideRangeHigh - slideRangeLow; }
+void Slider::OnFirstActive() {
+    if (const ConfigurableJoint* joint = GetComponent<ConfigurableJoint>()) {
+        const float limit = joint->LinearLimit().limit;
+        slideRangeLow = -limit;
+        slideRangeHigh = limit;
+    }
+    slideRange = slideRangeHigh - slideRangeLow;
+}
 
 void Slider::OnEveryFrame() {
     // The range is symmetric about the local origin, so the high end serves as the offset.

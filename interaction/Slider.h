@@ -7,10 +7,15 @@
 namespace ballpoint {
 
 // A knob sliding along its local x axis that reports a whole-number percentage: 0 at
-// slideRangeLow, 100 at slideRangeHigh. Every frame the knob's position is read; a value that
-// differs from the previous frame's is reported through OnSliderChange (the first frame included,
-// since the previous value starts at 0). The range from a configurable joint's limit comes with
-// the physical controls' own work.
+// slideRangeLow, 100 at slideRangeHigh. The hand moves the knob through its Grabbable and the
+// configurable joint authored on it; the slider only reads where the knob is.
+//
+// When first active, a configurable joint on the same object sets the range to minus and plus its
+// linear limit, so the knob's travel and the range agree. The range is taken as symmetric about
+// the knob's local origin. Every frame the knob's local x gives the value (rounded up to a whole
+// percent, not clamped: a knob pushed past the range reports below 0 or above 100); a value that
+// differs from the previous frame's is reported through OnSliderChange, the first frame included,
+// since the previous value starts at 0.
 class Slider : public Component {
 public:
     static void Describe(Describer<Slider>& describer);

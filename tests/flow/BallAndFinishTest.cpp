@@ -73,8 +73,10 @@ TEST(BallTest, JoystickPushesOnlyWhenItsVectorChanges) {
         t.ballBody->SetUseGravity(false);
         t.ballBody->SetKinematic(false);
         t.ball->ballSpeed = 1;
+        // The stick's own reading would come in between: the vectors are raised as it raises them.
+        t.joystick->SetEnabled(false);
         for (const Vector2& vector : c.vectors) {
-            t.joystick->SetLeverVector(vector);
+            t.joystick->OnJoystickChange(vector);
             game.Step();
         }
         game.Step();  // a force acts in the physics step of the next frame

@@ -433,7 +433,6 @@ struct Unheld {
 
 const Unheld UNHELD[] = {
     {"RectTransform", "made by VRUtils for every on-screen debug line"},
-    {"ConfigurableJoint", "holds the knob and lever of the physical slider and joystick, still to come"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},

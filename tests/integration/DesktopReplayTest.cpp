@@ -47,11 +47,12 @@ Key KeyOf(DesktopAction action) { return KeyFromName(DesktopKeyName(DesktopKeyMa
 void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
-    MenuUI& menu = *FindFirst<MenuUI>();
-    ASSERT_TRUE(menu.levelModeButton && menu.levelModeStartButton);
-    player.Press(*menu.levelModeButton);
+    const Ref<MenuUI> menu(FindFirst<MenuUI>());
+    ASSERT_TRUE(menu->levelModeButton && menu->levelModeStartButton);
+    player.Press(*menu->levelModeButton);
     player.Wait(SECOND / 2);
-    player.Press(*menu.levelModeStartButton);
+    ASSERT_TRUE(menu) << "LEVELS led out of the menu";
+    player.Press(*menu->levelModeStartButton);
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
 }
 

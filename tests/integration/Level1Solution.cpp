@@ -41,14 +41,15 @@ bool Loaded(const LevelSession& session, const char* name) {
 void ThroughTheMenu(LevelSession& session, ControllerPlayer& player) {
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
-    MenuUI& menu = *FindFirst<MenuUI>();
-    ASSERT_TRUE(menu.levelModeButton);
-    player.Press(*menu.levelModeButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return menu.levelModePanel && menu.levelModePanel->ActiveInHierarchy(); },
-                                 SECOND));
+    const Ref<MenuUI> menu(FindFirst<MenuUI>());
+    ASSERT_TRUE(menu->levelModeButton);
+    player.Press(*menu->levelModeButton);
+    ASSERT_TRUE(player.WaitUntil([&] { return menu && menu->levelModePanel && menu->levelModePanel->ActiveInHierarchy(); },
+                                 SECOND))
+        << "LEVELS did not open the level panel";
     player.Wait(SECOND / 4);
-    ASSERT_TRUE(menu.levelModeStartButton);
-    player.Press(*menu.levelModeStartButton);
+    ASSERT_TRUE(menu && menu->levelModeStartButton);
+    player.Press(*menu->levelModeStartButton);
     player.MoveTipTo(ControllerPlayer::REST, 40);
     ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
 }

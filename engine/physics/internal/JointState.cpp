@@ -125,7 +125,13 @@ void JointState::ApplySettings() {
     if (!configurable) return;
     auto& dof = static_cast<btGeneric6DofSpring2Constraint&>(*constraint);
     const float linear = configurable->LinearLimit().limit;
-    for (int axis = 0; axis < 3; ++axis) SetMotion(dof, axis, configurable->Motion(axis), -linear, linear);
+    for (int axis = 0; axis < 3; ++axis) {
+        SetMotion(dof, axis, configurable->Motion(axis), -linear, linear);
+        // Bullet stops a body dead wherever it is once it would reach a linear limit within the
+        // step; a body given its velocity every step (a held knob) then stalls short of the end.
+        // A bounce of −1 leaves only the limit, which the body then closes in on and holds.
+        dof.setBounce(axis, -1);
+    }
     SetMotion(dof, 3, configurable->AngularXMotion(), configurable->LowAngularXLimit().limit * Mathf::DEG2RAD,
               configurable->HighAngularXLimit().limit * Mathf::DEG2RAD);
     const float swingY = configurable->AngularYLimit().limit * Mathf::DEG2RAD;

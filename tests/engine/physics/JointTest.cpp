@@ -114,6 +114,32 @@ TEST(JointTest, ALinearLimitLetsTheBodyHangThatFar) {
     EXPECT_NEAR(grip.crate.GetTransform().Position().y, -0.1f, 0.01f);
 }
 
+// A body given a velocity towards the limit every step (as a held knob is) gets to the limit, however
+// fast it is pushed, and holds there; away from it, it moves freely.
+TEST(JointTest, ABodyPushedEveryStepReachesItsLinearLimitAndHoldsThere) {
+    for (float speed : {0.05f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        PhysicsWorld world;
+        Grip grip(world, {0, 0, 0});
+        grip.crate.SetUseGravity(false);
+        ConfigurableJoint& joint = grip.Snap();
+        for (int axis = 1; axis < 6; ++axis) joint.SetMotion(axis, JointMotion::Locked);
+        joint.SetXMotion(JointMotion::Limited);
+        joint.SetLinearLimit({0.03f});
+        world.Step();
+        for (int i = 0; i < 72; ++i) {
+            grip.crate.SetVelocity({speed, 0, 0});
+            world.Step();
+        }
+        EXPECT_NEAR(grip.crate.GetTransform().Position().x, 0.03f, 0.0002f);
+        for (int i = 0; i < 9; ++i) {
+            grip.crate.SetVelocity({-0.4f, 0, 0});
+            world.Step();
+        }
+        EXPECT_LT(grip.crate.GetTransform().Position().x, -0.01f) << "it leaves the limit at once";
+    }
+}
+
 TEST(JointTest, AFixedJointHoldsAndLetsGoWhenDestroyed) {
     PhysicsWorld world;
     Grip grip(world);
