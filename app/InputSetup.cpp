@@ -67,14 +67,16 @@ void AddInputModule(Engine& engine, const LaunchOptions& options, std::unique_pt
         emulator->ResetViewOnSceneLoads(engine.Scenes());
         backend = std::move(emulator);
     } else {
-        // Nobody at the keys: the emulated player stands at the table looking down at it, with the
-        // view in focus, so that a headless run or a screenshot sees what a player would.
+        // Nobody at the keys: the emulated player stands where a player starts, looking at what each
+        // scene opens on, with the view in focus, so that a headless run or a screenshot sees what a
+        // player would.
         DesktopEmulatorSettings pose;
         pose.startPitch = STANDING_PITCH;
         auto standing = std::make_unique<DesktopEmulatorBackend>(pose);
         DesktopInputState still;
         still.focused = true;
         standing->SetInput(still);
+        standing->ResetViewOnSceneLoads(engine.Scenes());
         backend = std::move(standing);
     }
     XRModule& module = engine.AddModule(std::make_unique<XRModule>(std::move(backend)));

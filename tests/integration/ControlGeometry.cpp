@@ -24,7 +24,10 @@ ButtonPushLine ButtonPushLine::Of(const HoverButton& button) {
 
 const Transform& LeverHandle(const JoystickControl& stick) {
     const Transform& at = stick.GetTransform();
-    return at.ChildCount() > 0 ? at.GetChild(0) : at;
+    for (int i = 0; i < at.ChildCount(); ++i) {
+        if (at.GetChild(i).Owner().Name() == "Knob") return at.GetChild(i);
+    }
+    return at;
 }
 
 }  // namespace ballpoint

@@ -16,6 +16,8 @@
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
 #include "interaction/JoystickControl.h"
+#include "interaction/Grabbable.h"
+#include <cstdio>
 #include "tests/integration/ControlGeometry.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
@@ -60,7 +62,9 @@ void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
 void Steer(DesktopPlayer& player, const JoystickControl& stick, const RigidBody& ball) {
     player.Grab(LeverHandle(stick));
     const Vector3 upright = player.Fingertip();
+    std::printf("DBG held %d tip %.3f %.3f %.3f knob %.3f %.3f %.3f\n", stick.Owner().GetComponent<Grabbable>()->BeingHeld, upright.x, upright.y, upright.z, LeverHandle(stick).Position().x, LeverHandle(stick).Position().y, LeverHandle(stick).Position().z);
     for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
+        if (frame % 36 == 0) std::printf("DBG %d vec %.2f %.2f ball %.3f\n", frame, stick.LeverVector.x, stick.LeverVector.y, ball.GetTransform().Position().z);
         player.NudgeTipTowards(ball.Velocity().z < ROLLING_SPEED ? upright + LEVER_PUSH : upright, 0.004f);
     }
     player.MoveTipTo(upright, 20);

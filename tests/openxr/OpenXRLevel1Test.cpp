@@ -53,7 +53,7 @@ TEST(OpenXRLevel1Test, AScriptedControllerDrawsPressesStartAndFinishes) {
     ASSERT_NE(level, nullptr);
     const Ref<RigidBody> ball(level->ball->GetComponent<RigidBody>());
     int startPresses = 0;
-    level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; std::printf("START at %.2f\n", session.World().GameTime()); });
+    level->startLevelBtn->onButtonDown.AddListener([&] { ++startPresses; });
     bool released = false;
     std::size_t piecesWhenReleased = 0;
     bool completed = false;
