@@ -65,8 +65,6 @@ void ControllerPlayer::NudgeTipTowards(Vector3 world, float metres) {
     Step();
 }
 
-void ControllerPlayer::MoveGrabPointTo(Vector3 world, int frames) { MoveTipTo(world + TIP_ON_CONTROLLER, frames); }
-
 void ControllerPlayer::Press(const HoverButton& button) {
     const ButtonPushLine line = ButtonPushLine::Of(button);
     MoveTipTo(line.off, APPROACH_FRAMES);
@@ -76,7 +74,7 @@ void ControllerPlayer::Press(const HoverButton& button) {
 }
 
 void ControllerPlayer::Grab(const Transform& handle) {
-    MoveGrabPointTo(handle.Position(), APPROACH_FRAMES);
+    MoveTipTo(handle.Position(), APPROACH_FRAMES);
     for (int i = 1; i <= HAND_CLOSING_FRAMES; ++i) {
         _now.grip = static_cast<float>(i) / HAND_CLOSING_FRAMES;
         Step();

@@ -29,8 +29,8 @@ struct ControllerFrame {
 class ControllerPlayer {
 public:
     static constexpr int SECOND = 72;
-    // The index fingertip on the controller hand, and the grab point (the hand's grabber), in the
-    // controller's frame; the scripted controllers are not turned.
+    // The index fingertip on the controller hand, in the controller's frame; the hand's grabber
+    // takes hold there too. The scripted controllers are not turned.
     static constexpr Vector3 TIP_ON_CONTROLLER{0, 0, 0.05f};
     // Where the right hand waits, and the left hand all along.
     static constexpr Vector3 REST{0.3f, 1.0f, 0.1f};
@@ -54,16 +54,14 @@ public:
     void MoveTipTo(Vector3 world, int frames);
     // One frame's step of the fingertip towards `world`, at most `metres` long.
     void NudgeTipTowards(Vector3 world, float metres);
-    // The same for the grab point.
-    void MoveGrabPointTo(Vector3 world, int frames);
     void SetTrigger(float value) { _now.trigger = value; }
     void SetGrip(float value) { _now.grip = value; }
 
     // Pushes a button as a finger does: to a hand's breadth off its face, straight in along its
     // travel until the cap is all the way down, a moment there, and back out.
     void Press(const HoverButton& button);
-    // Brings the grab point onto `handle`, closes the hand, moves the grab point by `by` over
-    // `frames` frames, and opens the hand there.
+    // Brings the fingertip onto `handle`, closes the hand, moves it by `by` over `frames` frames,
+    // and opens the hand there.
     void Drag(const Transform& handle, Vector3 by, int frames);
     // Closes the hand on `handle` and keeps it closed: the caller moves it and lets go.
     void Grab(const Transform& handle);

@@ -16,8 +16,7 @@
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
 #include "interaction/JoystickControl.h"
-#include "interaction/Grabbable.h"
-#include <cstdio>
+#include "interaction/Slider.h"
 #include "tests/integration/ControlGeometry.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
@@ -35,6 +34,8 @@ constexpr float STROKE_FROM_Z = 0.53f;
 constexpr float STROKE_TO_Z = 0.8f;
 constexpr float ROLLING_SPEED = 0.3f;
 constexpr float FINISH_Z = 0.8f;
+// The ball speed knob goes this far towards its high end.
+constexpr Vector3 SPEED_UP{0.03f, 0, 0};
 // The lever is pushed away from the player while the ball is slow.
 constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
 
@@ -62,9 +63,7 @@ void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
 void Steer(DesktopPlayer& player, const JoystickControl& stick, const RigidBody& ball) {
     player.Grab(LeverHandle(stick));
     const Vector3 upright = player.Fingertip();
-    std::printf("DBG held %d tip %.3f %.3f %.3f knob %.3f %.3f %.3f\n", stick.Owner().GetComponent<Grabbable>()->BeingHeld, upright.x, upright.y, upright.z, LeverHandle(stick).Position().x, LeverHandle(stick).Position().y, LeverHandle(stick).Position().z);
     for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
-        if (frame % 36 == 0) std::printf("DBG %d vec %.2f %.2f ball %.3f\n", frame, stick.LeverVector.x, stick.LeverVector.y, ball.GetTransform().Position().z);
         player.NudgeTipTowards(ball.Velocity().z < ROLLING_SPEED ? upright + LEVER_PUSH : upright, 0.004f);
     }
     player.MoveTipTo(upright, 20);
@@ -72,8 +71,8 @@ void Steer(DesktopPlayer& player, const JoystickControl& stick, const RigidBody&
 }
 
 // From the boot logo to Level2, with the mouse and the keys only: LEVELS and PLAY LEVEL in the menu,
-// the bridge drawn on the level plane of the drawing aid, START, the lever held while the ball is
-// slow, NEXT after the count.
+// the ball speed knob slid up, the bridge drawn on the level plane of the drawing aid, START, the
+// lever held while the ball is slow, NEXT after the count.
 void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     ThroughTheMenu(session, player);
     if (::testing::Test::HasFatalFailure()) return;
@@ -81,6 +80,12 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->startLevelBtn && level->finishPanel && level->finishPanel->nextLevelButton);
+
+    ASSERT_TRUE(level->ballSpeedSlider);
+    player.Grab(level->ballSpeedSlider->GetTransform());
+    player.MoveTipTo(player.Fingertip() + SPEED_UP, 30);
+    player.LetGo();
+    EXPECT_GT(level->ballSpeedSlider->SlidePercentage(), 60) << "the hand slid the ball speed knob up";
 
     player.Tap(KeyOf(DesktopAction::DrawingAid));
     for (float x : STROKE_XS) {

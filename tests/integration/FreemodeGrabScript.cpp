@@ -2,6 +2,7 @@
 
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRUsage.h"
+#include "tests/integration/ControllerPlayer.h"
 
 namespace ballpoint {
 
@@ -17,7 +18,7 @@ const Vector3 STROKE_TO{-0.15f, 1.0f, 0.55f};
 
 FreemodeGrabScript::FreemodeGrabScript() : _path(REST) {
     Hold(SECOND, 0, 0);
-    // The stroke: the fingertip runs from 0.45 to 0.60 along z.
+    // The stroke: the fingertip runs from 0.40 to 0.55 along z.
     MoveTo(STROKE_FROM, 30, 0, 0);
     Hold(3, 1, 0);
     MoveTo(STROKE_TO, 40, 1, 0);
@@ -55,7 +56,8 @@ void FreemodeGrabScript::Apply(SimulatedBackend& backend, int frame) {
     if (frame == 0) _right = ConnectScriptedDevices(backend, LEFT_HAND_AWAY);
     const auto& step = _path[frame];
     XRDeviceState& right = backend.Device(_right);
-    right.Set(XRUsage::DevicePosition, step.at);
+    // The path is the fingertip's, where the hand also takes hold.
+    right.Set(XRUsage::DevicePosition, step.at - ControllerPlayer::TIP_ON_CONTROLLER);
     right.Set(XRUsage::Trigger, step.input.trigger);
     right.Set(XRUsage::Grip, step.input.grip);
 }

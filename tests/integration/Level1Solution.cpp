@@ -94,6 +94,7 @@ void PlayLevel1(LevelSession& session, ControllerPlayer& player, Level1Start sta
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->ballSpeedSlider && level->startLevelBtn && level->finishPanel);
     player.Drag(level->ballSpeedSlider->GetTransform(), SPEED_UP, 30);
+    EXPECT_GT(level->ballSpeedSlider->SlidePercentage(), 60) << "the hand slid the ball speed knob up";
     player.MoveTipTo(ControllerPlayer::REST, 30);
     Draw(player);
     player.Press(*level->startLevelBtn);

@@ -62,6 +62,8 @@ struct ButtonScene {
         world.GetEngine().AddModule(std::make_unique<PhysicsModule>());
         SceneObject& rig = world.Spawn("PlayerRig");
         hands = &rig.AddComponent<HandTrackingSystem>();
+        // The rows say whether hands are tracked; the system's own frame would ask the runtime.
+        hands->SetEnabled(false);
         player = &rig.AddComponent<PlayerVR>();
         player->handTrackingSystem = hands;
         finger = std::make_unique<FingertipHand>(world, *player, ControllerHand::Right);
@@ -414,13 +416,17 @@ TEST_P(ButtonFingertipSide, TheCollidersHandPicksTheFingertipThatPresses) {
         case Owner::ControllerWithoutGrabber: hand.AddComponent<HandCollision>(); break;
         case Owner::Plain: break;
     }
-    // A bone or fingertip collider below the hand; solid, so that any kind would be counted.
-    scene.world.Spawn("Bone", &hand.GetTransform()).AddComponent<SphereCollider>().SetRadius(0.008f);
+    // A bone collider below a tracked or plain hand, solid so that any kind would be counted; a
+    // controller hand's fingertip is a trigger, as the hand switches its solid colliders off.
+    SphereCollider& tip = scene.world.Spawn("Bone", &hand.GetTransform()).AddComponent<SphereCollider>();
+    tip.SetRadius(0.008f);
+    tip.SetTrigger(hand.GetComponent<HandCollision>() != nullptr);
     scene.world.Step();
 
     hand.GetTransform().SetPosition(BUTTON_AT + Vector3{0, TOP, 0});
     scene.world.Step();
-    EXPECT_EQ(scene.button->collidersInTrigger.size(), 1u);
+    // A trigger that is no fingertip is not counted (a grabber's reach is one).
+    EXPECT_EQ(scene.button->collidersInTrigger.size(), tip.IsTrigger() && row.presses == Tip::None ? 0u : 1u);
     EXPECT_EQ(scene.button->hovering, row.presses != Tip::None);
     EXPECT_EQ(scene.button->hoveredTransform.Get(), row.presses == Tip::None ? nullptr : tips[row.presses]);
 }
