@@ -14,10 +14,16 @@ fi
 demo="$root/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-# The recording was made with mouse and keys through the desktop emulator. Frame 1441: the fingertip
-# over the table with its shadow; 1481: the fingertip on START; 2161: the result panel after its count-up.
+# The recording was made with mouse and keys through the desktop emulator. Frame 1600: the fingertip over
+# the table with its shadow, the bridge drawn; 1680: the fingertip on START; 1820: the hand on the lever, the
+# ball on its way; 2300: the result panel after its count-up.
 "$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/DesktopFromBoot.input" \
-  --screenshot-at "1441=$demo/table.png" --screenshot-at "1481=$demo/start.png" --screenshot-at "2161=$demo/result.png"
+  --screenshot-at "1600=$demo/table.png" --screenshot-at "1680=$demo/start.png" \
+  --screenshot-at "1820=$demo/lever.png" --screenshot-at "2300=$demo/result.png"
+# The same start again, now that the Level1 board holds the run's score: frame 700 is the menu's level
+# panel with its tabs and that board.
+"$game" --headless --data-dir "$demo/data" --replay "$root/content/replays/DesktopFromBoot.input" --frames 705 \
+  --screenshot-at "700=$demo/levels.png"
 "$game" --data-dir "$demo/data" --leaderboard Level1
 "$game" --data-dir "$demo/data" --achievements
 # A walk through free mode: frame 143 the teleport arc over the floor, frame 148 the view half covered
