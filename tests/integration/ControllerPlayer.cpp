@@ -16,6 +16,7 @@ constexpr int APPROACH_FRAMES = 40;
 constexpr int PUSH_FRAMES = 15;
 constexpr int HOLD_DOWN_FRAMES = 20;
 constexpr int HAND_CLOSING_FRAMES = 6;
+constexpr int THUMB_PRESS_FRAMES = 4;
 
 }  // namespace
 
@@ -31,6 +32,8 @@ ControllerPlayer::Apply ControllerPlayer::OnSimulatedBackend(SimulatedBackend& b
         device.Set(XRUsage::Trigger, frame.trigger);
         device.Set(XRUsage::Grip, frame.grip);
         device.Set(XRUsage::Primary2DAxis, frame.stick);
+        // The headset runtime reports the start button, as the desktop emulator and a headset do.
+        backend.State().runtime.startButton = frame.startButton;
     };
 }
 
@@ -71,6 +74,13 @@ void ControllerPlayer::Press(const HoverButton& button) {
     MoveTipTo(line.down, PUSH_FRAMES);
     Wait(HOLD_DOWN_FRAMES);
     MoveTipTo(line.off, PUSH_FRAMES);
+}
+
+void ControllerPlayer::PressStartButton() {
+    _now.startButton = true;
+    Wait(THUMB_PRESS_FRAMES);
+    _now.startButton = false;
+    Wait(THUMB_PRESS_FRAMES);
 }
 
 void ControllerPlayer::Grab(const Transform& handle) {

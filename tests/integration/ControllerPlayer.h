@@ -20,6 +20,8 @@ struct ControllerFrame {
     float trigger = 0;
     float grip = 0;
     Vector2 stick;
+    // The controller's start (menu) button.
+    bool startButton = false;
 };
 
 // A person with a headset, for tests: the right hand moves the way a hand moves, one frame at a
@@ -56,6 +58,8 @@ public:
     void NudgeTipTowards(Vector3 world, float metres);
     void SetTrigger(float value) { _now.trigger = value; }
     void SetGrip(float value) { _now.grip = value; }
+    // The start button down for a moment and up again, as a thumb presses it.
+    void PressStartButton();
 
     // Pushes a button as a finger does: to a hand's breadth off its face, straight in along its
     // travel until the cap is all the way down, a moment there, and back out.
