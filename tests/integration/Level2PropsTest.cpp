@@ -17,6 +17,7 @@
 #include "flow/LevelManager.h"
 #include "interaction/Grabbable.h"
 #include "interaction/JoystickControl.h"
+#include "interaction/Slider.h"
 #include "props/BlockedThingsManager.h"
 #include "props/CrackingCube.h"
 #include "props/HintCube.h"
@@ -234,6 +235,14 @@ TEST(Level2PropsTest, ThreeStrokesFromTheStepToTheFinishSolveIt) {
     ControllerPlayer& player = *t.player;
     constexpr Vector3 FROM{0, 0.895f, 0.62f};
     constexpr Vector3 TO{0, 0.872f, 0.83f};
+    player.Wait(SECOND / 2);  // past the first-time height
+    const Vector3 tableAt = t.Table().Position();
+    // The closed hand on the size knob, the grabbed thing nearest the direction buttons, slides it
+    // to its end nearest them and presses none of them.
+    player.Drag(t.level->drawSizeSlider->GetTransform(), Vector3{-0.06f, 0, 0}, 30);
+    EXPECT_LT(t.level->drawSizeSlider->SlidePercentage(), 10) << "the knob went to its low end";
+    player.MoveTipTo(ControllerPlayer::REST, 30);
+    EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
     for (float x : {-0.02f, 0.0f, 0.02f}) {
         player.MoveTipTo(FROM + Vector3{x, 0, 0}, 30);
         player.Wait(3);
@@ -262,6 +271,7 @@ TEST(Level2PropsTest, ThreeStrokesFromTheStepToTheFinishSolveIt) {
     player.LetGo();
     player.MoveTipTo(ControllerPlayer::REST, 30);
     EXPECT_TRUE(player.WaitUntil([&] { return t.level->levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
+    EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
 }
 
 }  // namespace
