@@ -19,6 +19,16 @@
 namespace ballpoint {
 namespace {
 
+// A cube that has cracked, out of the way: its collider stays off until it is restored.
+CrackingCube& CrackedCube() {
+    SceneObject& object = SceneObject::Create("Cube");
+    object.GetTransform().SetPosition({-5, 0, 0});
+    object.AddComponent<BoxCollider>().SetEnabled(false);
+    return object.AddComponent<CrackingCube>();
+}
+
+bool Restored(const CrackingCube& cube) { return cube.GetComponent<BoxCollider>()->IsEnabled(); }
+
 // Counts FinishLevel calls through the completion flag being raised again.
 int FinishCount(LevelManager& level, int& finishes) {
     if (level.levelCompleted) {
@@ -39,7 +49,7 @@ TEST(BallTest, FallCheckResetsOnlyStrictlyBelowTheLine) {
         FlowGame game;
         game.Load("Level1");
         LevelTable& t = game.Table();
-        CrackingCube& cube = SceneObject::Create("Cube").AddComponent<CrackingCube>();
+        CrackingCube& cube = CrackedCube();
         t.ballObject->GetTransform().SetPosition({0.7f, c.height, 0});
         game.Step();
         const float y = t.ballObject->GetTransform().Position().y;
@@ -48,7 +58,7 @@ TEST(BallTest, FallCheckResetsOnlyStrictlyBelowTheLine) {
         } else {
             EXPECT_NEAR(y, c.height, 1e-4f);
         }
-        EXPECT_EQ(cube.RestoreCount(), 0) << "the fall check does not restore cubes";
+        EXPECT_FALSE(Restored(cube)) << "the fall check does not restore cubes";
     }
 }
 
@@ -98,7 +108,7 @@ TEST(BallTest, DropZoneRestoresCubesAndResetsOnlyForTheBall) {
         FlowGame game;
         game.Load("Level1");
         LevelTable& t = game.Table();
-        CrackingCube& cube = SceneObject::Create("Cube").AddComponent<CrackingCube>();
+        CrackingCube& cube = CrackedCube();
         SceneObject& zone = SceneObject::Create("Drop");
         zone.GetTransform().SetPosition({5, -0.4f, 0});  // above the fall line, or that would win
         zone.AddComponent<BoxCollider>().SetSize({2, 0.2f, 2});
@@ -113,7 +123,7 @@ TEST(BallTest, DropZoneRestoresCubesAndResetsOnlyForTheBall) {
         }
         faller->GetTransform().SetPosition({5, -0.1f, 0});
         game.StepSeconds(0.5);
-        EXPECT_EQ(cube.RestoreCount(), c.isBall ? 1 : 0);
+        EXPECT_EQ(Restored(cube), c.isBall);
         if (c.isBall) {
             EXPECT_NEAR(t.ballObject->GetTransform().Position().x, 0, 0.01f) << "back at its start";
         }

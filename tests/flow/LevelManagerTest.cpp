@@ -3,6 +3,7 @@
 #include "drawing/DrawAndGrabManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathPrint.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -193,7 +194,10 @@ TEST(LevelManagerTest, ResetLevelRestoresPaintCubesAndClearsTheDrawing) {
     FlowGame game;
     game.Load("Level1");
     LevelTable& t = game.Table();
-    CrackingCube& cube = SceneObject::Create("Cube").AddComponent<CrackingCube>();
+    SceneObject& cracked = SceneObject::Create("Cube");
+    cracked.GetTransform().SetPosition({-5, 0, 0});
+    cracked.AddComponent<BoxCollider>().SetEnabled(false);
+    CrackingCube& cube = cracked.AddComponent<CrackingCube>();
     Transform* root = t.drawing->Root();
     ASSERT_NE(root, nullptr);
     SceneObject::Create("Segment A", root);
@@ -210,7 +214,7 @@ TEST(LevelManagerTest, ResetLevelRestoresPaintCubesAndClearsTheDrawing) {
     EXPECT_EQ(t.paintText->Text(), "100");
     EXPECT_TRUE(t.ballBody->IsKinematic());
     EXPECT_TRUE(t.blocked->ItemsEnabled());
-    EXPECT_EQ(cube.RestoreCount(), 1);
+    EXPECT_TRUE(cube.GetComponent<BoxCollider>()->IsEnabled()) << "the cracked cube is whole again";
     EXPECT_TRUE(root->Owner().Children().empty());
 }
 

@@ -436,7 +436,6 @@ const Unheld UNHELD[] = {
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
-    {"CrackingCube", "placed on the courses of the later levels, with the level props"},
     {"GrabbableEvents", "the base of grab receivers; content holds the derived ones"},
     {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
     {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},

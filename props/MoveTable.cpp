@@ -1,0 +1,116 @@
+#include "props/MoveTable.h"
+
+#include "engine/content/Registration.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/settings/Settings.h"
+#include "rig/PlayerVR.h"
+#include "ui/HoverButton.h"
+
+namespace ballpoint {
+
+namespace {
+
+const ComponentRegistration<MoveTable> REGISTRATION("MoveTable");
+
+constexpr int X = 0;
+constexpr int Y = 1;
+
+}  // namespace
+
+void MoveTable::Describe(Describer<MoveTable>& describer) {
+    describer.Field("minX", &MoveTable::minX)
+        .Field("maxX", &MoveTable::maxX)
+        .Field("minY", &MoveTable::minY)
+        .Field("maxY", &MoveTable::maxY)
+        .Field("moveAmount", &MoveTable::moveAmount)
+        .Field("table", &MoveTable::table)
+        .Field("upButton", &MoveTable::upButton)
+        .Field("downButton", &MoveTable::downButton)
+        .Field("leftButton", &MoveTable::leftButton)
+        .Field("rightButton", &MoveTable::rightButton)
+        .Field("startingDistanceToCamera", &MoveTable::startingDistanceToCamera)
+        .Field("defaultX", &MoveTable::defaultX)
+        .Field("defaultHeadHeight", &MoveTable::defaultHeadHeight)
+        .Method("MoveUp", &MoveTable::MoveUp)
+        .Method("MoveDown", &MoveTable::MoveDown)
+        .Method("MoveLeft", &MoveTable::MoveLeft)
+        .Method("MoveRight", &MoveTable::MoveRight);
+}
+
+void MoveTable::OnCreated() {
+    if (!table) table = Ref<Transform>(GetTransform().Parent());
+    SetupButtons();
+    SetTablePosition();
+}
+
+void MoveTable::SetupButtons() {
+    auto wire = [this](const Ref<HoverButton>& button, void (MoveTable::*move)()) {
+        if (HoverButton* found = button.Get()) found->onButtonIsPressed.AddListener(*this, move);
+    };
+    wire(upButton, &MoveTable::MoveUp);
+    wire(downButton, &MoveTable::MoveDown);
+    wire(leftButton, &MoveTable::MoveLeft);
+    wire(rightButton, &MoveTable::MoveRight);
+}
+
+void MoveTable::SetTablePosition() {
+    startingHeightSet = Settings::GetInt(STARTING_HEIGHT_SET, 0) == 1;
+    if (Transform* moved = table.Get()) {
+        const float x = Settings::GetFloat(TABLE_X, defaultX);
+        const float y = Settings::GetFloat(TABLE_Y, defaultHeadHeight - startingDistanceToCamera);
+        moved->SetPosition({x, y, moved->Position().z});
+    }
+    StartRoutine(SetStartingHeight());
+}
+
+Routine MoveTable::SetStartingHeight() {
+    co_await WaitSeconds{STARTING_HEIGHT_DELAY};
+    if (startingHeightSet) co_return;
+    const PlayerVR* player = PlayerVR::Instance();
+    const Transform* head = player ? player->mainCamera.Get() : nullptr;
+    Transform* moved = table.Get();
+    if (!head || !moved) co_return;
+    Vector3 position = moved->Position();
+    position.y = Mathf::Clamp(head->Position().y - startingDistanceToCamera, minY, maxY);
+    moved->SetPosition(position);
+    startingHeightSet = true;
+    Settings::SetInt(STARTING_HEIGHT_SET, 1);
+    // Kept as the table's place, so later scenes do not fall back to the default height.
+    Settings::SetFloat(TABLE_Y, position.y);
+}
+
+void MoveTable::MoveUp() {
+    const Transform* moved = table.Get();
+    if (moved && moved->Position().y < maxY) Step(Y, 1);
+}
+
+void MoveTable::MoveDown() {
+    const Transform* moved = table.Get();
+    if (moved && moved->Position().y > minY) Step(Y, -1);
+}
+
+void MoveTable::MoveRight() {
+    const Transform* moved = table.Get();
+    if (moved && moved->Position().x < maxX) Step(X, 1);
+}
+
+void MoveTable::MoveLeft() {
+    const Transform* moved = table.Get();
+    if (moved && moved->Position().x > minX) Step(X, -1);
+}
+
+void MoveTable::Step(int axis, float direction) {
+    Transform& moved = *table.Get();
+    const Vector3 along = axis == X ? Vector3::Right() : Vector3::Up();
+    const Vector3 position = moved.Position() + along * (direction * Time::DeltaTime() * moveAmount);
+    moved.SetPosition(position);
+    if (axis == X) {
+        Settings::SetFloat(TABLE_X, position.x);
+    } else {
+        Settings::SetFloat(TABLE_Y, position.y);
+    }
+}
+
+}  // namespace ballpoint
