@@ -24,9 +24,10 @@ class Transform;
 // runs. The colour is picked again whenever the knob's slider percentage changes (the knob's local
 // x), once each time the palette is enabled, and not otherwise.
 //
-// Lives on the disk's object, which has a collider (the target of the colour ray) and, on itself
-// or below, the renderer whose material's main texture is the colour image. After a pause the
-// knob goes back to its stored place.
+// Lives on the disk's object, which has a collider (the target of the colour ray; listed before the
+// palette, so that it is in the physics when the palette is first enabled) and, on itself or below,
+// the renderer whose material's main texture is the colour image. After a pause the knob goes back
+// to its stored place.
 class Palette : public Component {
 public:
     static constexpr const char* SLIDER_X = "slider_x";
