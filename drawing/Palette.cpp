@@ -52,7 +52,8 @@ void Palette::LoadSliderPosition() {
     if (!knob) return;
     Transform& at = knob->GetTransform();
     const float y = at.LocalPosition().y;
-    at.SetLocalPosition({Settings::GetFloat(SLIDER_X, DEFAULT_SLIDER_X), y, Settings::GetFloat(SLIDER_Z, DEFAULT_SLIDER_Z)});
+    at.SetLocalPosition(
+        {Settings::GetFloat(SLIDER_X, DEFAULT_SLIDER_X), y, Settings::GetFloat(SLIDER_Z, DEFAULT_SLIDER_Z)});
 }
 
 void Palette::SaveSliderPosition() {

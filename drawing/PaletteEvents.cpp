@@ -9,7 +9,9 @@ namespace {
 const ComponentRegistration<PaletteEvents> REGISTRATION("PaletteEvents");
 }  // namespace
 
-void PaletteEvents::Describe(Describer<PaletteEvents>& d) { d.Field("sliderRigidbody", &PaletteEvents::sliderRigidbody); }
+void PaletteEvents::Describe(Describer<PaletteEvents>& d) {
+    d.Field("sliderRigidbody", &PaletteEvents::sliderRigidbody);
+}
 
 void PaletteEvents::OnGrab(Grabber* grabber) {
     GrabbableEvents::OnGrab(grabber);

@@ -108,7 +108,8 @@ TEST_P(Erasing, APieceTouchedByAnEraserGoesAndGivesItsPaintBack) {
     t.level->levelStarted = row.state == LevelState::BallRunning;
     t.level->levelCompleted = row.state == LevelState::Finished;
     if (row.eraser != Eraser::RubberBumps) t.Volume(AT);
-    const Ref<SceneObject> piece(&t.Piece(row.eraser == Eraser::CarriedIntoVolume ? AWAY : AT, row.colliders, row.layer));
+    const Ref<SceneObject> piece(
+        &t.Piece(row.eraser == Eraser::CarriedIntoVolume ? AWAY : AT, row.colliders, row.layer));
     const Ref<SceneObject> holder(piece->Parent());
     t.world.Step();
     if (row.eraser != Eraser::DrawnInsideVolume) {
@@ -130,25 +131,26 @@ constexpr int DRAWING = Layers::DRAWING;
 constexpr int OTHER = Layers::DEFAULT;
 using C = EraserWorld::Colliders;
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, Erasing,
-    ::testing::Values(EraseRow{"RubberErasesAPiece", Eraser::RubberBumps, LevelState::Drawing, C::OnThePiece, DRAWING, true},
-                      EraseRow{"RubberErasesThePieceAboveAPartItTouches", Eraser::RubberBumps, LevelState::Drawing,
-                               C::OnAChild, DRAWING, true},
-                      EraseRow{"RubberErasesNothingWhileTheBallRuns", Eraser::RubberBumps, LevelState::BallRunning,
-                               C::OnThePiece, DRAWING, false},
-                      EraseRow{"RubberErasesNothingAfterTheFinish", Eraser::RubberBumps, LevelState::Finished, C::OnThePiece,
-                               DRAWING, false},
-                      EraseRow{"RubberLeavesWhatIsNotDrawn", Eraser::RubberBumps, LevelState::Drawing, C::OnThePiece, OTHER, false},
-                      EraseRow{"VolumeErasesAPieceCarriedIn", Eraser::CarriedIntoVolume, LevelState::Drawing, C::OnThePiece,
-                               DRAWING, true},
-                      EraseRow{"VolumeErasesAPieceDrawnInside", Eraser::DrawnInsideVolume, LevelState::Drawing, C::OnThePiece,
-                               DRAWING, true},
-                      EraseRow{"VolumeErasesWhileTheBallRuns", Eraser::CarriedIntoVolume, LevelState::BallRunning,
-                               C::OnThePiece, DRAWING, true},
-                      EraseRow{"VolumeLeavesWhatIsNotDrawn", Eraser::CarriedIntoVolume, LevelState::Drawing, C::OnThePiece,
-                               OTHER, false}),
-    [](const ::testing::TestParamInfo<EraseRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, Erasing,
+                         ::testing::Values(EraseRow{"RubberErasesAPiece", Eraser::RubberBumps, LevelState::Drawing,
+                                                    C::OnThePiece, DRAWING, true},
+                                           EraseRow{"RubberErasesThePieceAboveAPartItTouches", Eraser::RubberBumps,
+                                                    LevelState::Drawing, C::OnAChild, DRAWING, true},
+                                           EraseRow{"RubberErasesNothingWhileTheBallRuns", Eraser::RubberBumps,
+                                                    LevelState::BallRunning, C::OnThePiece, DRAWING, false},
+                                           EraseRow{"RubberErasesNothingAfterTheFinish", Eraser::RubberBumps,
+                                                    LevelState::Finished, C::OnThePiece, DRAWING, false},
+                                           EraseRow{"RubberLeavesWhatIsNotDrawn", Eraser::RubberBumps,
+                                                    LevelState::Drawing, C::OnThePiece, OTHER, false},
+                                           EraseRow{"VolumeErasesAPieceCarriedIn", Eraser::CarriedIntoVolume,
+                                                    LevelState::Drawing, C::OnThePiece, DRAWING, true},
+                                           EraseRow{"VolumeErasesAPieceDrawnInside", Eraser::DrawnInsideVolume,
+                                                    LevelState::Drawing, C::OnThePiece, DRAWING, true},
+                                           EraseRow{"VolumeErasesWhileTheBallRuns", Eraser::CarriedIntoVolume,
+                                                    LevelState::BallRunning, C::OnThePiece, DRAWING, true},
+                                           EraseRow{"VolumeLeavesWhatIsNotDrawn", Eraser::CarriedIntoVolume,
+                                                    LevelState::Drawing, C::OnThePiece, OTHER, false}),
+                         [](const ::testing::TestParamInfo<EraseRow>& row) { return std::string(row.param.name); });
 
 struct TwiceRow {
     const char* name;

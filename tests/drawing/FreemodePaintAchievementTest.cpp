@@ -30,7 +30,8 @@ struct AchievementRig {
         OculusPlatform::ResetRunState();
         ServicesOptions options;
         options.answerDelay = 0;
-        ServicesDefinitions definitions("1234", {{FreemodePaintAchievement::ACHIEVEMENT, AchievementKind::Simple, 1}}, {});
+        ServicesDefinitions definitions("1234", {{FreemodePaintAchievement::ACHIEVEMENT, AchievementKind::Simple, 1}},
+                                        {});
         services = &rig.world.GetEngine().AddModule(std::make_unique<ServicesModule>(std::move(definitions), options));
         SpawnPlatform();
         SceneObject& object = rig.world.Spawn("FreemodePaintAchievement");

@@ -107,7 +107,9 @@ struct PaletteRig {
         rig.world.Step();
     }
 
-    Color PaintBox() const { return rig.level->paint->GetComponent<MeshRenderer>()->GetMaterial().GetColor(Material::MAIN_COLOR); }
+    Color PaintBox() const {
+        return rig.level->paint->GetComponent<MeshRenderer>()->GetMaterial().GetColor(Material::MAIN_COLOR);
+    }
 
     DrawingRig rig;
     std::unique_ptr<PaletteObjects> objects;
@@ -156,7 +158,8 @@ TEST_P(PaletteColor, TheColourUnderTheKnobIsTheNewPaint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PaletteColor,
-                         ::testing::Values(ColorRow{"NearLeft", -0.03f, -0.03f, RED}, ColorRow{"NearRight", 0.03f, -0.03f, GREEN},
+                         ::testing::Values(ColorRow{"NearLeft", -0.03f, -0.03f, RED},
+                                           ColorRow{"NearRight", 0.03f, -0.03f, GREEN},
                                            ColorRow{"FarLeft", -0.03f, 0.03f, BLUE},
                                            // Halfway between the far texels: both blended evenly.
                                            ColorRow{"OnTheSeam", 0.0f, 0.03f, Color{0.5f, 0.5f, 0.5f, 1}},

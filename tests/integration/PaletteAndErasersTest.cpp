@@ -62,7 +62,8 @@ struct Played {
 
 Color PieceColor(const DrawingSphere& piece) {
     const MeshRenderer* renderer = piece.Owner().GetComponentInChildren<MeshRenderer>(true);
-    return renderer ? const_cast<MeshRenderer*>(renderer)->GetMaterial().GetColor(Material::MAIN_COLOR) : Color::Clear();
+    return renderer ? const_cast<MeshRenderer*>(renderer)->GetMaterial().GetColor(Material::MAIN_COLOR)
+                    : Color::Clear();
 }
 
 // In Level1 the hand slides the palette's knob sideways, draws a stroke, which comes out in the
