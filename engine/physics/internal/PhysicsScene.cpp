@@ -443,10 +443,11 @@ void PhysicsScene::Place(ColliderState& state) {
     object->setInterpolationWorldTransform(placed);
     state.object = std::move(object);
     _world->Dynamics().addCollisionObject(state.object.get());
-    if (flags & btCollisionObject::CF_STATIC_OBJECT) {
+    if ((flags & btCollisionObject::CF_STATIC_OBJECT) && !state.IsTrigger()) {
         state.object->setActivationState(ISLAND_SLEEPING);
     } else {
-        // Moving sensors and capsules are checked against sleeping bodies every step.
+        // Sensors and capsules are checked against sleeping bodies every step: a resting piece
+        // made inside a fixed trigger enters it, though neither ever moves.
         state.object->forceActivationState(DISABLE_DEACTIVATION);
     }
 }

@@ -183,6 +183,25 @@ TEST(CollisionCallbackTest, AKinematicPieceMovedIntoATriggerEntersIt) {
     EXPECT_THAT(journal, ElementsAre("Eraser.TriggerEnter:Piece", "Eraser.TriggerExit:Piece"));
 }
 
+// A resting piece made inside a fixed trigger enters it, though neither ever moves, in the frame
+// it is made in as well as later: the fixed eraser volumes hear of pieces drawn inside them.
+TEST(CollisionCallbackTest, AKinematicPieceMadeInsideATriggerEntersIt) {
+    PhysicsWorld world;
+    std::vector<std::string> journal;
+    BoxCollider& eraser = world.StaticBox("Eraser", {1, 0, 0}, {0.3f, 0.3f, 0.3f});
+    eraser.SetTrigger(true);
+    eraser.Owner().AddComponent<ContactJournal>(journal, "Eraser");
+    world.Piece("First", {0.99f, 0, 0}, {1.01f, 0, 0}, 0.02f);
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("Eraser.TriggerEnter:First")) << "made in the trigger's own frame";
+    world.StepSeconds(2.0);
+    world.CubePiece("Second", {0.99f, 0.05f, 0}, {1.01f, 0.05f, 0}, 0.02f);
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("Eraser.TriggerEnter:First", "Eraser.TriggerEnter:Second"));
+    world.StepSeconds(2.0);
+    EXPECT_THAT(journal, ElementsAre("Eraser.TriggerEnter:First", "Eraser.TriggerEnter:Second")) << "both stay inside";
+}
+
 struct DestroyRow {
     const char* name;
     bool immediate;
