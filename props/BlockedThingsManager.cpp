@@ -1,5 +1,6 @@
 #include "props/BlockedThingsManager.h"
 
+#include "drawing/Rubber.h"
 #include "engine/content/Registration.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -62,7 +63,7 @@ void BlockedThingsManager::SetButtons(bool enabled) {
 }
 
 void BlockedThingsManager::SetRubber(bool enabled) {
-    if (Component* found = rubber.Get()) SetItem(*found, enabled, rubberUnblocked, cubeBlocked);
+    if (Rubber* found = rubber.Get()) SetItem(*found, enabled, rubberUnblocked, cubeBlocked);
 }
 
 void BlockedThingsManager::SetSlider(bool enabled) {

@@ -11,6 +11,7 @@ namespace ballpoint {
 
 class Grabbable;
 class HoverButton;
+class Rubber;
 class Material;
 class Slider;
 
@@ -28,8 +29,8 @@ public:
     static void Describe(Describer<BlockedThingsManager>& d);
 
     std::vector<Ref<Grabbable>> grabbableToBlock;
-    // The hand-held eraser's Rubber component.
-    Ref<Component> rubber;
+    // The hand-held eraser.
+    Ref<Rubber> rubber;
     std::shared_ptr<Material> cubeUnblocked;
     // Also the locked look of the rubber.
     std::shared_ptr<Material> cubeBlocked;

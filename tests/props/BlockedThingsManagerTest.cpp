@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "drawing/Rubber.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
@@ -18,9 +19,6 @@
 
 namespace ballpoint {
 namespace {
-
-// Stands for the hand-held eraser: the manager only switches it and its look.
-class Eraser : public Component {};
 
 std::shared_ptr<Material> Look(const char* name) { return std::make_shared<Material>(name); }
 
@@ -50,7 +48,7 @@ struct Items {
             buttonLooks[i] = &RendererOn(buttons[i]->movingPart->Owner(), manager->buttonUnblocked);
         }
         SceneObject& rubberObject = world.Spawn("Rubber");
-        rubber = &rubberObject.AddComponent<Eraser>();
+        rubber = &rubberObject.AddComponent<Rubber>();
         rubberLook = &RendererOn(SceneObject::Create("Tip", &rubberObject.GetTransform()), manager->rubberUnblocked);
 
         SceneObject& knob = world.Spawn("Knob");
@@ -81,7 +79,7 @@ struct Items {
     MeshRenderer* itemLooks[2] = {};
     HoverButton* buttons[2] = {};
     MeshRenderer* buttonLooks[2] = {};
-    Eraser* rubber = nullptr;
+    Rubber* rubber = nullptr;
     MeshRenderer* rubberLook = nullptr;
     Slider* slider = nullptr;
     BoxCollider* sliderCollider = nullptr;
