@@ -24,6 +24,7 @@
 #include "flow/TutorialManager.h"
 #include "flow/TutorialStep.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/DesktopPlayer.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
@@ -136,6 +137,26 @@ TEST(TutorialContentTest, TheBoardStandsBesideTheCourseWithinReachAndReadsFromTh
         ASSERT_NE(cap, nullptr) << button->Owner().Name();
         EXPECT_LT(Vector3::Distance(cap->Position(), emulator.HeadPosition()), reach) << button->Owner().Name();
     }
+}
+
+// With mouse and wheel only, from where the desktop view starts, a player turns the first page: the
+// board's NEXT is within the desktop hand's reach and nothing stands between it and the view.
+TEST(TutorialContentTest, ADesktopPlayerTurnsThePageWithTheFingertip) {
+    LevelManager::currentLevel.reset();
+    auto backend = std::make_unique<DesktopEmulatorBackend>();
+    DesktopEmulatorBackend& emulator = *backend;
+    LevelSession session(std::move(backend));
+    emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+    ASSERT_TRUE(session.Load("Level0"));
+    DesktopPlayer player(session, emulator);
+    player.Wait(ControllerPlayer::SECOND);
+    const TutorialManager* tutorial = FindFirst<TutorialManager>();
+    ASSERT_TRUE(tutorial && tutorial->nextButton);
+    ASSERT_EQ(tutorial->currentStep, 0);
+    player.Press(*tutorial->nextButton);
+    EXPECT_TRUE(player.WaitUntil([&] { return tutorial->currentStep == 1; }, ControllerPlayer::SECOND))
+        << "the fingertip got to " << player.Fingertip().x << ", " << player.Fingertip().y << ", "
+        << player.Fingertip().z;
 }
 
 struct MenuRow {
