@@ -175,6 +175,11 @@ std::string DesktopOverlay::GoalFor(const std::string& sceneName) {
     if (sceneName == "Menu") return "Push START (or a level) with the fingertip: point at it, roll the wheel forward through it.";
     if (sceneName == "Freemode") return "Free mode: paint as you like (hold the left button and move).";
     const LevelManager* level = LevelManager::Instance();
+    // The tutorial's board says what to do; the line only points at it until the ball runs.
+    if (sceneName == "Level0" && !(level && (level->levelStarted || level->levelCompleted))) {
+        return "Tutorial: follow the board beside the table and push its NEXT with the fingertip (point at it, roll the "
+               "wheel forward through it).";
+    }
     if (!level) return sceneName;
     const std::string name = sceneName == "Level0" ? "Tutorial" : "Level " + sceneName.substr(5);
     if (level->levelCompleted) return name + " finished! Push NEXT on the panel for the next level.";

@@ -92,5 +92,12 @@ TEST(DesktopOverlayGoalTest, EachSceneSaysWhatToDo) {
     EXPECT_THAT(DesktopOverlay::GoalFor("Freemode"), HasSubstr("paint"));
 }
 
+// Before the ball runs, the tutorial's line sends the player to the board's NEXT, not to START.
+TEST(DesktopOverlayGoalTest, TheTutorialPointsAtItsBoard) {
+    TestWorld world;
+    EXPECT_THAT(DesktopOverlay::GoalFor("Level0"), HasSubstr("NEXT"));
+    EXPECT_THAT(DesktopOverlay::GoalFor("Level0"), ::testing::Not(HasSubstr("START")));
+}
+
 }  // namespace
 }  // namespace ballpoint

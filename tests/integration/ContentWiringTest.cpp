@@ -432,7 +432,6 @@ struct Unheld {
 };
 
 const Unheld UNHELD[] = {
-    {"RectTransform", "made by VRUtils for every on-screen debug line"},
     {"FixedJoint", "joins a held object to the hand, which comes with grabbing"},
     {"Image", "the menu's level grid and leaderboard board, which come with the main menu"},
     {"MeshCollider", "exact collision for authored meshes; no course needs one yet"},
@@ -443,7 +442,6 @@ const Unheld UNHELD[] = {
     {"TrackedHand", "the runtime's tracked hands, which come with the tracked hands of the rig"},
     {"HandSkeleton", "the tracked hands' bones, which come with the tracked hands of the rig"},
     {"PlayerTeleportHandTracking", "the rig's teleport by finger poses, which comes with the tracked hands of the rig"},
-    {"TextSwitcherHandTracking", "the hints' wording for tracked hands, which comes with the tracked hands of the rig"},
     {"CheckHandTracking", "a diagnosis panel of the runtime's version and active controller; no shipped scene shows it"},
 };
 
