@@ -82,7 +82,7 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
         const char* file;
         const char* firstScene;
     } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"},
-                   {"DesktopFromBoot.input", "Boot"}};
+                   {"DesktopFromBoot.input", "Boot"}, {"TrackedLevel1.input", "Level1"}};
     for (const auto& row : shipped) {
         LevelManager::currentLevel.reset();
         auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);
