@@ -221,8 +221,9 @@ void DesktopOverlay::NoticePresses(const WindowInput& window) {
     }
     if (_emulator->UsesTrackedHands() != _trackedHands) {
         _trackedHands = _emulator->UsesTrackedHands();
-        Say(_trackedHands ? "Tracked hands: left button pinches, right button makes a fist, 3 / 4 point thumb up / down."
-                          : "Controllers: the left button is the trigger, the right button the grip.");
+        Say(_trackedHands
+                ? "Tracked hands: the left button pinches to grab, or to draw once PINCH reads DRAW; right: a fist."
+                : "Controllers: the left button is the trigger, the right button the grip.");
     }
     _previous = window;
 }

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/xr/DesktopStartView.h"
 #include "engine/xr/DesktopKeyMap.h"
+#include "engine/xr/HandBone.h"
 #include "engine/xr/HandSkeletonPoser.h"
 #include "engine/xr/XRFrameState.h"
 
@@ -73,6 +74,14 @@ Vector3 DesktopEmulatorBackend::FingertipPosition(Handedness hand) const {
     return _headPosition + HeadRotation() * _hands[Index(hand)].tip;
 }
 
+Vector3 DesktopEmulatorBackend::FingertipOnHand(int hand) const {
+    if (!_trackedHands) return _settings.fingertipOffset;
+    // The tracked index tip as the hand's shape puts it, so that pinching does not move it away.
+    TrackedHandState shaped;
+    HandSkeletonPoser::Pose(shaped, hand == 0 ? Handedness::Left : Handedness::Right, _shapes[hand]);
+    return HandSkeletonPoser::BoneInHandSpace(shaped, HandBone::INDEX_TIP);
+}
+
 Quaternion DesktopEmulatorBackend::HandTilt(Handedness hand) const {
     const Vector3 tilt = _settings.handTilt;
     return hand == Handedness::Left ? Quaternion::Euler(tilt.x, -tilt.y, -tilt.z) : Quaternion::Euler(tilt.x, tilt.y, tilt.z);
@@ -118,6 +127,10 @@ void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
         input.wheelDelta = 0;
     }
     Steer(input, deltaTime);
+    for (int i = 0; i < 2; ++i) {
+        _shapes[i] = Index(_activeHand) == i ? ShapeOfActiveHand(input) : HandPose{};
+        _shapes[i].pinch = Index(_activeHand) == i && input.IsHeld(DesktopMouseButton::Left) ? 1.0f : 0.0f;
+    }
     UpdatePoses(deltaTime);
     Write(state, input);
     _previousInput = input;
@@ -220,7 +233,7 @@ void DesktopEmulatorBackend::UpdatePoses(float deltaTime) {
         Hand& hand = _hands[i];
         const Quaternion tilt = HandTilt(i == 0 ? Handedness::Left : Handedness::Right);
         const Quaternion rotation = head * tilt;
-        const Vector3 position = _headPosition + head * (hand.tip - tilt * _settings.fingertipOffset);
+        const Vector3 position = _headPosition + head * (hand.tip - tilt * FingertipOnHand(i));
         hand.velocity = deltaTime > 0 ? (position - hand.position) / deltaTime : Vector3::Zero();
         hand.angularVelocity = AngularVelocity(hand.rotation, rotation, deltaTime);
         hand.position = position;
@@ -289,11 +302,8 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
         TrackedHandState& hand = *trackedHands[i];
         hand.tracked = _trackedHands;
         if (!_trackedHands) continue;
-        const bool active = Index(_activeHand) == i;
-        const float pinch = active && trigger ? 1.0f : 0.0f;
-        HandPose pose = active ? ShapeOfActiveHand(input) : HandPose{};
-        pose.pinch = pinch;
-        HandSkeletonPoser::Pose(hand, i == 0 ? Handedness::Left : Handedness::Right, pose);
+        const float pinch = _shapes[i].pinch;
+        HandSkeletonPoser::Pose(hand, i == 0 ? Handedness::Left : Handedness::Right, _shapes[i]);
         hand.handScale = 1;
         hand.rootPosition = _hands[i].position;
         hand.rootRotation = _hands[i].rotation;

@@ -38,6 +38,7 @@ struct DesktopEmulatorSettings {
     // at any window shape.
     float verticalFieldOfView = 60.0f;
     // The fingertip on the controller, in the controller's frame: the cursor places this point.
+    // Tracked hands are placed by their index tip instead.
     Vector3 fingertipOffset{0, 0, 0.05f};
     // How the right hand is held against the view (Euler degrees; the left hand mirrors it):
     // pointing up and inward, so that the hand sits below and beside its fingertip on the screen
@@ -96,7 +97,8 @@ public:
     Quaternion HeadRotation() const;
     // Tracking-space position of that hand as of the last poll.
     Vector3 HandPosition(Handedness hand) const { return _hands[Index(hand)].position; }
-    // Tracking-space position of that hand's fingertip (fingertipOffset on the hand).
+    // Tracking-space position of that hand's fingertip (fingertipOffset on a controller, the index tip
+    // of a tracked hand).
     Vector3 FingertipPosition(Handedness hand) const;
     const DesktopEmulatorSettings& Settings() const { return _settings; }
     // That hand's rotation against the head (handTilt, mirrored for the left hand).
@@ -113,6 +115,8 @@ private:
     };
 
     static int Index(Handedness hand) { return hand == Handedness::Left ? 0 : 1; }
+    // Where the cursor's point lies on that hand (0 left, 1 right), in the hand's frame.
+    Vector3 FingertipOnHand(int hand) const;
     void Steer(const DesktopInputState& input, float deltaTime);
     void PlaceActiveFingertip(const DesktopInputState& input);
     void SteerStick(const DesktopInputState& input, float deltaTime);
@@ -132,6 +136,8 @@ private:
     Handedness _activeHand = Handedness::Right;
     bool _trackedHands = false;
     Hand _hands[2];
+    // This frame's shape of each tracked hand.
+    HandPose _shapes[2]{};
     DesktopDrawingAid _drawingAid = DesktopDrawingAid::Off;
     // The plane of the stroke being drawn with the aid on, in tracking space.
     bool _onPlane = false;

@@ -78,4 +78,23 @@ void HandSkeletonPoser::Pose(TrackedHandState& hand, Handedness handedness, cons
     }
 }
 
+Vector3 HandSkeletonPoser::BoneInHandSpace(const TrackedHandState& hand, int boneId) {
+    const auto find = [&hand](int id) -> const HandBonePose* {
+        for (const HandBonePose& bone : hand.bones) {
+            if (bone.id == id) return &bone;
+        }
+        return nullptr;
+    };
+    const HandBonePose* bone = find(boneId);
+    if (!bone) return Vector3::Zero();
+    Vector3 position = bone->localPosition;
+    // Up the chain of parents; a broken chain (a loop) cannot be longer than the bone list.
+    for (std::size_t step = 0; step < hand.bones.size() && bone->parentId >= 0; ++step) {
+        bone = find(bone->parentId);
+        if (!bone) break;
+        position = bone->localRotation.Normalized() * position + bone->localPosition;
+    }
+    return position;
+}
+
 }  // namespace ballpoint

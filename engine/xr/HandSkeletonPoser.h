@@ -17,6 +17,9 @@ public:
     static constexpr float MAX_JOINT_CURL_DEGREES = 70.0f;
 
     static void Pose(TrackedHandState& hand, Handedness handedness, const HandPose& pose);
+    // Where a bone of a posed hand lies in the hand's own space (its root's frame); the origin for
+    // a bone the hand does not have.
+    static Vector3 BoneInHandSpace(const TrackedHandState& hand, int boneId);
 };
 
 }  // namespace ballpoint

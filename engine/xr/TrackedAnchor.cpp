@@ -18,7 +18,8 @@ const ComponentRegistration<TrackedAnchor> REGISTRATION("TrackedAnchor");
 void TrackedAnchor::Describe(Describer<TrackedAnchor>& describer) {
     describer.Field("node", &TrackedAnchor::node)
         .Field("applyPosition", &TrackedAnchor::applyPosition)
-        .Field("applyRotation", &TrackedAnchor::applyRotation);
+        .Field("applyRotation", &TrackedAnchor::applyRotation)
+        .Field("followTrackedHand", &TrackedAnchor::followTrackedHand);
 }
 
 TrackedAnchor::~TrackedAnchor() { XRModule::RemovePoseTarget(*this); }
@@ -40,6 +41,12 @@ void TrackedAnchor::ApplyTrackedPose(const XRFrameState& state) {
         }
         return;
     }
+    if (!followTrackedHand || node == XRNode::Head) return;
+    const TrackedHandState& hand = node == XRNode::LeftController ? state.runtime.leftHand : state.runtime.rightHand;
+    if (!hand.tracked) return;
+    Transform& transform = GetTransform();
+    if (applyPosition) transform.SetLocalPosition(hand.rootPosition);
+    if (applyRotation) transform.SetLocalRotation(hand.rootRotation.Normalized());
 }
 
 }  // namespace ballpoint

@@ -439,9 +439,7 @@ const Unheld UNHELD[] = {
     {"GrabbableChild", "lends its colliders to another grabbable; no prop is made of parts yet"},
     {"GrabbableHighlight", "shows a halo on a grab candidate; no prop authors its halo yet"},
     {"CameraFollower", "keeps a panel floating before the head; no panel of the shipped scenes follows the head yet"},
-    {"TrackedHand", "the runtime's tracked hands, which come with the tracked hands of the rig"},
-    {"HandSkeleton", "the tracked hands' bones, which come with the tracked hands of the rig"},
-    {"PlayerTeleportHandTracking", "the rig's teleport by finger poses, which comes with the tracked hands of the rig"},
+    {"PlayerTeleport", "the rig carries its variant that also teleports by finger poses"},
     {"CheckHandTracking", "a diagnosis panel of the runtime's version and active controller; no shipped scene shows it"},
 };
 

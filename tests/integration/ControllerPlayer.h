@@ -60,6 +60,8 @@ public:
     void SetGrip(float value) { _now.grip = value; }
     // The start button down for a moment and up again, as a thumb presses it.
     void PressStartButton();
+    // Draws with the trigger held all the way.
+    void SetDrawing(bool drawing) { SetTrigger(drawing ? 1.0f : 0.0f); }
 
     // Pushes a button as a finger does: to a hand's breadth off its face, straight in along its
     // travel until the cap is all the way down, a moment there, and back out.

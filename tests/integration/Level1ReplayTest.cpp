@@ -82,7 +82,8 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
         const char* file;
         const char* firstScene;
     } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"},
-                   {"DesktopFromBoot.input", "Boot"}, {"Tutorial.input", "Level0"}};
+                   {"DesktopFromBoot.input", "Boot"}, {"Tutorial.input", "Level0"}, {"TrackedLevel1.input", "Level1"},
+                   {"MenuTour.input", "Boot"}};
     for (const auto& row : shipped) {
         LevelManager::currentLevel.reset();
         auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);

@@ -14,8 +14,10 @@ class SimulatedBackend;
 inline constexpr Vector3 SCRIPTED_HEAD_POSITION{0, 1.5f, 0};
 inline constexpr Vector3 SCRIPTED_HEAD_EULER{25, 0, 0};
 
-// What the scripted players share. Connects a Quest headset at the scripted head pose, both Touch
-// controllers, the left one put at `leftAt`, and the runtime's input subsystem; returns the right
+// What the scripted players share. Connects a Quest headset at the scripted head pose and the
+// runtime's input subsystem; returns the headset.
+std::uint32_t ConnectScriptedHeadset(SimulatedBackend& backend);
+// The headset, then both Touch controllers, the left one put at `leftAt`; returns the right
 // controller.
 std::uint32_t ConnectScriptedDevices(SimulatedBackend& backend, Vector3 leftAt);
 

@@ -9,6 +9,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
+#include "engine/xr/HandBone.h"
+#include "engine/xr/HandSkeletonPoser.h"
 #include "engine/xr/HeadsetRuntime.h"
 #include "engine/xr/TrackedAnchor.h"
 #include "engine/xr/XRDevices.h"
@@ -352,9 +354,16 @@ TEST_F(DesktopEmulatorTest, HSwitchesToTrackedHandsThatPinchWithTheLeftButton) {
     const TrackedHandState& right = HeadsetRuntime::GetHand(Handedness::Right);
     EXPECT_EQ(right.bones.size(), 24u);
     EXPECT_EQ(right.rootPosition, emulator.HandPosition(Handedness::Right));
+    // The cursor puts the tracked index tip where it puts a controller's fingertip, pinching or not.
+    const auto indexTip = [](const TrackedHandState& hand) {
+        return hand.rootPosition + hand.rootRotation * HandSkeletonPoser::BoneInHandSpace(hand, HandBone::INDEX_TIP);
+    };
+    EXPECT_TRUE(Vector3::Approximately(indexTip(right), emulator.FingertipPosition(Handedness::Right), 1e-5f));
 
     input.SetHeld(DesktopMouseButton::Left, true);
     world.Step();
+    EXPECT_TRUE(Vector3::Approximately(indexTip(HeadsetRuntime::GetHand(Handedness::Right)),
+                                       emulator.FingertipPosition(Handedness::Right), 1e-5f));
     const int index = static_cast<int>(HandFinger::Index);
     EXPECT_EQ(HeadsetRuntime::GetHand(Handedness::Right).fingerPinchStrength[index], 1.0f);
     EXPECT_TRUE(HeadsetRuntime::GetHand(Handedness::Right).fingerPinching[index]);

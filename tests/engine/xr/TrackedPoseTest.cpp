@@ -60,6 +60,39 @@ TEST(TrackedAnchorTest, AnchorsTakeTheirDevicePoseBeforeAnyFrameHook) {
     EXPECT_EQ(head.GetTransform().LocalPosition(), (Vector3{0, 1.7f, 0.1f})) << "a disabled anchor does not move";
 }
 
+// With no controller of its side, a hand anchor that follows tracked hands goes where the tracked
+// hand is; a connected controller wins, an untracked hand leaves it, and others never follow.
+TEST(TrackedAnchorTest, AControllerAnchorFollowsTheTrackedHandOnlyWhileItsControllerIsAway) {
+    TestWorld world;
+    SimulatedXR xr(world.GetEngine());
+    SceneObject& follower = world.Spawn("Left Hand");
+    auto& following = follower.AddComponent<TrackedAnchor>();
+    following.node = XRNode::LeftController;
+    following.followTrackedHand = true;
+    SceneObject& keeper = world.Spawn("Right Hand");
+    keeper.AddComponent<TrackedAnchor>().node = XRNode::RightController;
+    const auto left = xr.backend.AddController(Handedness::Left);
+    xr.backend.Device(left).Set(XRUsage::DevicePosition, Vector3{-0.2f, 1.1f, 0.3f});
+    for (const Handedness side : {Handedness::Left, Handedness::Right}) {
+        xr.backend.SetHandTracked(side, true);
+        xr.backend.Hand(side).rootPosition = {0, 1.3f, 0.4f};
+        xr.backend.Hand(side).rootRotation = Quaternion::Euler(30, 0, 0);
+    }
+    world.Step();
+    EXPECT_EQ(follower.GetTransform().LocalPosition(), (Vector3{-0.2f, 1.1f, 0.3f})) << "the controller wins";
+
+    xr.backend.RemoveDevice(left);
+    world.Step();
+    EXPECT_EQ(follower.GetTransform().LocalPosition(), (Vector3{0, 1.3f, 0.4f}));
+    EXPECT_TRUE(Quaternion::Approximately(follower.GetTransform().LocalRotation(), Quaternion::Euler(30, 0, 0)));
+    EXPECT_EQ(keeper.GetTransform().LocalPosition(), Vector3::Zero()) << "an anchor that does not follow stays";
+
+    xr.backend.SetHandTracked(Handedness::Left, false);
+    xr.backend.Hand(Handedness::Left).rootPosition = {0, 0.5f, 0};
+    world.Step();
+    EXPECT_EQ(follower.GetTransform().LocalPosition(), (Vector3{0, 1.3f, 0.4f})) << "a lost hand leaves it";
+}
+
 TEST(HandSkeletonTest, BonesAreBuiltWhenTheHandIsFirstTrackedAndFollowItsPose) {
     TestWorld world;
     SimulatedXR xr(world.GetEngine());

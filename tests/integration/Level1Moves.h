@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RigidBody.h"
+#include "interaction/JoystickControl.h"
+#include "tests/integration/ControlGeometry.h"
+
+namespace ballpoint::Level1Moves {
+
+// The moves of the Level1 solution that any scripted player makes the same way, with a hand that
+// can MoveTipTo, Wait, NudgeTipTowards, Grab and LetGo a handle, tell where its tip is (Now().tip)
+// and press to draw (SetDrawing: the trigger, or the pinch).
+
+inline constexpr int SECOND = 72;
+// Three strokes side by side over the gap, sloping a little down towards the finish.
+inline constexpr float STROKE_XS[] = {-0.02f, 0.0f, 0.02f};
+inline constexpr Vector3 STROKE_FROM{0, 0.90f, 0.53f};
+inline constexpr Vector3 STROKE_TO{0, 0.835f, 0.80f};
+inline constexpr Vector3 LIFT{0, 0.12f, 0};
+// The ball speed knob goes this far towards its high end.
+inline constexpr Vector3 SPEED_UP{0.03f, 0, 0};
+// The lever is pushed away from the player while the ball is slow.
+inline constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
+inline constexpr float ROLLING_SPEED = 0.3f;
+inline constexpr float FINISH_Z = 0.8f;
+
+template <class Player>
+void Draw(Player& player) {
+    for (float x : STROKE_XS) {
+        const Vector3 from = STROKE_FROM + Vector3{x, 0, 0};
+        const Vector3 to = STROKE_TO + Vector3{x, 0, 0};
+        player.MoveTipTo(from, 30);
+        player.Wait(3);
+        player.SetDrawing(true);
+        player.Wait(3);
+        player.MoveTipTo(to, 90);
+        player.SetDrawing(false);
+        player.Wait(3);
+        player.MoveTipTo(to + LIFT, 15);
+    }
+}
+
+// Holds the lever pushed while the ball is slow and upright once it rolls, until it is over the gap.
+template <class Player>
+void Steer(Player& player, const JoystickControl& stick, const RigidBody& ball) {
+    const Transform& lever = LeverHandle(stick);
+    player.Grab(lever);
+    const Vector3 upright = player.Now().tip;
+    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
+        const bool slow = ball.Velocity().z < ROLLING_SPEED;
+        player.NudgeTipTowards(slow ? upright + LEVER_PUSH : upright, 0.004f);
+    }
+    player.MoveTipTo(upright, 20);
+    player.LetGo();
+}
+
+}  // namespace ballpoint::Level1Moves
