@@ -19,6 +19,7 @@ void DrawAnimation::Describe(Describer<DrawAnimation>& d) {
         .Field("controllersModel", &DrawAnimation::controllersModel);
 }
 
+// The scene's manager may come later in the scene than the hint: it is looked for again until found.
 void DrawAnimation::OnCreated() { drawManager = FindFirst<DrawAndGrabManager>(); }
 
 void DrawAnimation::OnEnabled() {
@@ -32,6 +33,7 @@ void DrawAnimation::OnEnabled() {
 void DrawAnimation::OnDisabled() { _handTrackingChange.Reset(); }
 
 void DrawAnimation::OnEveryFrame() {
+    if (!drawManager) drawManager = FindFirst<DrawAndGrabManager>();
     if (DrawAndGrabManager* manager = drawManager.Get(); manager && manager->DrawedSomething()) {
         Owner().SetActive(false);
     }

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "drawing/DrawAndGrabManager.h"
+#include "drawing/DrawAnimation.h"
 #include "drawing/DrawingSphere.h"
 #include "engine/content/ContentFingerprint.h"
 #include "engine/core/SceneObject.h"
@@ -172,6 +173,12 @@ TEST(Level1ReplayTest, PlaysFromTheFirstStrokeToTheNextLevel) {
     ASSERT_NE(platform, nullptr);
     BallContactProbe& probe = platform->Owner().AddComponent<BallContactProbe>();
 
+    const DrawAnimation* hint = FindFirst<DrawAnimation>();
+    ASSERT_NE(hint, nullptr) << "the level shows how to draw";
+    const Ref<SceneObject> hintObject(&hint->Owner());
+    bool hintShownAtStart = hintObject->ActiveInHierarchy();
+    bool hintGoneWhenReleased = false;
+
     Level1Play play;
     play.initialPaint = level->paintingCapacity;
     const auto now = [&] { return world.GameTime(); };
@@ -183,6 +190,7 @@ TEST(Level1ReplayTest, PlaysFromTheFirstStrokeToTheNextLevel) {
         if (!levelRef) break;
         if (play.ballFreed < 0 && !ball->IsKinematic()) {
             play.ballFreed = now();
+            hintGoneWhenReleased = hintObject && !hintObject->ActiveInHierarchy();
             // Drawing is over once the ball runs: count what it made.
             for (DrawingSphere* piece : FindAll<DrawingSphere>()) {
                 ++play.pieces;
@@ -213,6 +221,9 @@ TEST(Level1ReplayTest, PlaysFromTheFirstStrokeToTheNextLevel) {
     }
     world.Step(2);
 
+    // The hint how to draw is there until something is drawn.
+    EXPECT_TRUE(hintShownAtStart);
+    EXPECT_TRUE(hintGoneWhenReleased);
     // Drawing: three strokes, every piece charged width × 50 × 50 × length.
     EXPECT_GT(play.pieces, 3 * 5);
     EXPECT_NEAR(play.paintSpent, play.expectedPaintSpent, 1e-3f);
