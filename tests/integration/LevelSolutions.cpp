@@ -23,12 +23,16 @@ namespace {
 constexpr int SECOND = ControllerPlayer::SECOND;
 constexpr Vector3 LIFT{0, 0.1f, 0};
 // A hand draws this many frames per metre: a steady, unhurried stroke.
-constexpr float DRAW_FRAMES_PER_METRE = 300;
+constexpr float DRAW_FRAMES_PER_METRE = 200;
 // How far the fingertip leans the lever's knob at most, and how fast it moves there.
 constexpr float LEAN = 0.05f;
 constexpr float LEVER_STEP = 0.004f;
+constexpr float EASED_BACK = 0.5f;
 // Sideways drift of the ball is leaned against, this many metres of lean per metre a second.
 constexpr float SIDE_CORRECTION = 0.1f;
+// The last stretch into a bend or onto the finish, and the speed the ball may have there.
+constexpr float ARRIVING_DISTANCE = 0.15f;
+constexpr float ARRIVING_SPEED = 0.25f;
 // A route point counts as reached this close.
 constexpr float REACHED = 0.03f;
 
@@ -69,7 +73,12 @@ Vector3 LeanFor(const LevelSolution& solution, Vector3 ball, Vector3 velocity) {
     const Vector3 way = Flat(target - ball).Normalized();
     const float along = Vector3::Dot(Flat(velocity), way);
     const Vector3 sideways = Flat(velocity) - way * along;
-    Vector3 lean = (along < solution.rollingSpeed ? way * LEAN : Vector3{}) - sideways * SIDE_CORRECTION;
+    // Coming into a bend or onto the finish the ball is slowed, so that it keeps to the rails and
+    // stays on the finish rather than bounce out.
+    const bool arriving = Vector3::Distance(Flat(target), Flat(ball)) < ARRIVING_DISTANCE;
+    const float wanted = arriving ? std::min(ARRIVING_SPEED, solution.rollingSpeed) : solution.rollingSpeed;
+    const float push = along < wanted ? 1.0f : (arriving && along > 2 * wanted ? -1.0f : 0.0f);
+    Vector3 lean = way * (LEAN * push) - sideways * SIDE_CORRECTION;
     if (lean.Magnitude() > LEAN) lean = lean.Normalized() * LEAN;
     return lean;
 }
@@ -134,9 +143,14 @@ bool StartAndSteer(ControllerPlayer& player, const LevelSolution& solution, int 
 
     player.Grab(LeverHandle(*ball->joystick));
     const Vector3 upright = player.Now().tip;
+    // The lever pushes only while it moves: held leaned it would push no more, so the hand eases
+    // it back a little and leans it again for as long as the ball is to be pushed.
+    bool easingBack = false;
     for (int frame = 0; frame < maxFrames && !level->levelCompleted; ++frame) {
         const Vector3 lean = LeanFor(solution, body->GetTransform().Position(), body->Velocity());
-        player.NudgeTipTowards(upright + lean, LEVER_STEP);
+        const Vector3 goal = upright + lean * (easingBack ? EASED_BACK : 1.0f);
+        if (Vector3::Distance(player.Now().tip, goal) < LEVER_STEP / 2) easingBack = !easingBack;
+        player.NudgeTipTowards(goal, LEVER_STEP);
     }
     const bool completed = level->levelCompleted;
     player.MoveTipTo(upright, 20);
@@ -162,32 +176,32 @@ const std::vector<LevelSolution>& LevelSolutions() {
         {
             .scene = "Level3",
             .speedKnob = 0.03f,
-            .strokes = Rails({{-0.018f, 0.9f, 0.53f}, {-0.175f, 0.845f, 0.796f}}, three),
-            .route = {{0, 0.93f, 0.5f}, {-0.155f, 0.87f, 0.762f}, {-0.2f, 0.85f, 0.84f}},
+            .strokes = Rails({{-0.02f, 0.9f, 0.53f}, {-0.18f, 0.935f, 0.76f}}, three),
+            .route = {{0, 0.93f, 0.5f}, {-0.17f, 0.96f, 0.745f}, {-0.2f, 0.945f, 0.8f}},
         },
         {
             .scene = "Level4",
             .speedKnob = 0.03f,
-            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.895f, 0.72f}, {0, 0.825f, 0.935f}}, three),
-            .route = {{0, 0.93f, 0.5f}, {0, 0.925f, 0.72f}, {0, 0.85f, 0.935f}, {0, 0.83f, 0.98f}},
+            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.96f, 0.78f}, {0, 0.825f, 0.995f}}, three),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.988f, 0.78f}, {0, 0.85f, 0.995f}, {0, 0.83f, 1.04f}},
         },
         {
             .scene = "Level5",
             .speedKnob = 0.03f,
-            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.785f, 0.985f}}, two),
-            .route = {{0, 0.93f, 0.5f}, {0, 0.81f, 0.985f}, {0, 0.79f, 1.05f}},
+            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.86f, 0.64f}, {0, 0.785f, 0.985f}}, two),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.88f, 0.64f}, {0, 0.81f, 0.985f}, {0, 0.79f, 1.05f}},
         },
         {
             .scene = "Level6",
             .speedKnob = 0.03f,
-            .strokes = Rails({{0.017f, 0.9f, 0.533f}, {0.13f, 0.86f, 0.935f}}, two),
-            .route = {{0, 0.93f, 0.5f}, {0.13f, 0.885f, 0.935f}, {0.14f, 0.72f, 1.06f}},
+            .strokes = Rails({{0.017f, 0.9f, 0.533f}, {0.045f, 0.86f, 0.64f}, {0.13f, 0.845f, 0.935f}}, two),
+            .route = {{0, 0.93f, 0.5f}, {0.045f, 0.885f, 0.64f}, {0.13f, 0.87f, 0.935f}, {0.14f, 0.7f, 1.06f}},
         },
         {
             .scene = "Level7",
             .speedKnob = 0.03f,
-            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.94f, 0.8f}}, trough),
-            .route = {{0, 0.93f, 0.5f}, {0, 0.968f, 0.8f}, {0, 0.96f, 0.86f}},
+            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.97f, 0.85f}}, trough),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.998f, 0.85f}, {0, 0.98f, 0.92f}},
             .rollingSpeed = 0.5f,
         },
         {
