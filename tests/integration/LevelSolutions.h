@@ -17,7 +17,8 @@ class LevelManager;
 // tracking origin.
 struct LevelSolution {
     std::string scene;
-    // How far the ball speed and the draw size knobs are slid along their tracks (zero: left alone).
+    // How far the ball speed and the draw size knobs are slid along the table's x, from where they
+    // start in the middle of their tracks (zero: left alone).
     float speedKnob = 0;
     float widthKnob = 0;
     std::vector<std::vector<Vector3>> strokes;
