@@ -5,8 +5,11 @@
 
 #include "engine/content/ContentCheck.h"
 #include "engine/core/SceneQuery.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/ServicesDefinitions.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "flow/Ball.h"
 #include "flow/LevelData.h"
@@ -50,7 +53,7 @@ TEST_P(LevelContentScenes, LoadsWithItsLevel) {
     session.World().Step(3);
     EXPECT_EQ(Errors(session.World().Log()), "");
     ASSERT_NE(LevelDataHolder::Instance(), nullptr);
-    EXPECT_EQ(LevelDataHolder::Instance()->allLevelData.size(), 3u);
+    EXPECT_EQ(LevelDataHolder::Instance()->allLevelData.size(), 13u) << "the tutorial and twelve levels";
     LevelManager* level = LevelManager::Instance();
     if (!row.levelScene) {
         EXPECT_EQ(level, nullptr);
@@ -64,12 +67,44 @@ TEST_P(LevelContentScenes, LoadsWithItsLevel) {
     RigidBody* ball = level->ball ? level->ball->GetComponent<RigidBody>() : nullptr;
     ASSERT_NE(ball, nullptr);
     EXPECT_TRUE(ball->IsKinematic()) << "the ball waits for START";
+    EXPECT_TRUE(Vector3::Approximately(ball->GetTransform().LocalPosition(), LevelManager::currentLevel->startingBallPosition))
+        << "a reset puts the ball back where the level starts it";
+}
+
+// Entry n of the catalogue is "Level" n, in the build list, with its achievement and leaderboard
+// defined for the platform services.
+TEST(LevelContentTest, TheCatalogueHoldsTheTutorialAndTwelveLevelsEachWithItsAchievementAndLeaderboard) {
+    LevelManager::currentLevel.reset();
+    LevelSession session(std::make_unique<SimulatedBackend>());
+    ASSERT_TRUE(session.Load("Menu"));
+    const LevelDataHolder* catalogue = LevelDataHolder::Instance();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->GetNumberOfLevels(), 12);
+    const auto services = ServicesDefinitions::LoadFile(LevelSession::ContentDir() / "platform" / "services.json");
+    ASSERT_TRUE(services) << services.ErrorMessage();
+    const std::vector<std::string>& build = session.World().GetEngine().Scenes().BuildList();
+    for (int n = 0; n <= catalogue->GetNumberOfLevels(); ++n) {
+        const std::shared_ptr<LevelData> data = catalogue->GetLevelData(n);
+        ASSERT_NE(data, nullptr) << n;
+        EXPECT_EQ(data->sceneName, "Level" + std::to_string(n));
+        EXPECT_EQ(data->level, n);
+        EXPECT_NE(std::find(build.begin(), build.end(), data->sceneName), build.end()) << data->sceneName;
+        if (n == 0) continue;
+        EXPECT_TRUE(data->hasAchievement && data->hasLeaderboard) << data->sceneName;
+        EXPECT_NE(services.Value().FindAchievement(data->sceneName), nullptr) << data->sceneName;
+        EXPECT_TRUE(services.Value().HasLeaderboard(data->sceneName)) << data->sceneName;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelContentScenes,
                          ::testing::Values(SceneRow{"Boot", nullptr, 0}, SceneRow{"Menu", nullptr, 0},
                                            SceneRow{"Level0", "Level0", 0}, SceneRow{"Level1", "Level1", 1},
-                                           SceneRow{"Level2", "Level2", 2}, SceneRow{"Freemode", "Freemode", 0}),
+                                           SceneRow{"Level2", "Level2", 2}, SceneRow{"Level3", "Level3", 3},
+                                           SceneRow{"Level4", "Level4", 4}, SceneRow{"Level5", "Level5", 5},
+                                           SceneRow{"Level6", "Level6", 6}, SceneRow{"Level7", "Level7", 7},
+                                           SceneRow{"Level8", "Level8", 8}, SceneRow{"Level9", "Level9", 9},
+                                           SceneRow{"Level10", "Level10", 10}, SceneRow{"Level11", "Level11", 11},
+                                           SceneRow{"Level12", "Level12", 12}, SceneRow{"Freemode", "Freemode", 0}),
                          [](const ::testing::TestParamInfo<SceneRow>& row) { return std::string(row.param.scene); });
 
 // The boot scene's logo brings up the menu by itself, after six seconds and not before.

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/content/ContentFingerprint.h"
+#include "engine/services/ServicesModule.h"
+#include "engine/settings/Settings.h"
+#include "engine/xr/InputRecorder.h"
+#include "engine/xr/RecordingStart.h"
+#include "engine/xr/ReplayBackend.h"
+#include "engine/xr/SimulatedBackend.h"
+#include "engine/xr/XRModule.h"
+#include "flow/LevelManager.h"
+#include "platform/OculusPlatform.h"
+#include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/LevelSession.h"
+#include "tests/integration/LevelSolutions.h"
+
+namespace ballpoint {
+namespace {
+
+constexpr int SECOND = ControllerPlayer::SECOND;
+
+std::filesystem::path RecordingOf(const std::string& scene) {
+    return LevelSession::ContentDir() / "replays" / (scene + ".input");
+}
+
+// Regenerates content/replays/LevelN.input from the scripted solutions (BALLPOINT_WRITE_REPLAY=1):
+// each starts in its level and ends a moment after the finish.
+TEST(LevelRecordingsTest, GeneratesTheReplaysWhenAsked) {
+    if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
+    for (const LevelSolution& solution : LevelSolutions()) {
+        SCOPED_TRACE(solution.scene);
+        LevelManager::currentLevel.reset();
+        OculusPlatform::ResetRunState();
+        auto backend = std::make_unique<SimulatedBackend>();
+        SimulatedBackend& sim = *backend;
+        LevelSession session(std::move(backend));
+        ASSERT_TRUE(session.Load(solution.scene));
+        auto recorder = InputRecorder::Create(RecordingOf(solution.scene), RecordingStart::Here(session.World().GetEngine()));
+        ASSERT_TRUE(recorder) << recorder.ErrorMessage();
+        session.Xr().StartRecording(std::move(recorder).Value());
+        ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
+        PlayLevelSolution(player, solution);
+        player.Wait(SECOND / 2);
+        ASSERT_TRUE(session.Xr().StopRecording());
+        if (HasFatalFailure()) return;
+    }
+}
+
+class ShippedLevelRecording : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRecording, ::testing::ValuesIn([] {
+                             std::vector<std::string> scenes;
+                             for (const LevelSolution& solution : LevelSolutions()) scenes.push_back(solution.scene);
+                             return scenes;
+                         }()),
+                         [](const auto& row) { return row.param; });
+
+// The recording starts in its level on this content; played back, it draws, steers the ball home,
+// and the finish is stored, scored above nothing, put on the level's leaderboard and unlocks the
+// level's achievement.
+TEST_P(ShippedLevelRecording, FinishesItsLevelWithAScore) {
+    const std::string scene = GetParam();
+    const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
+    ASSERT_TRUE(content) << content.ErrorMessage();
+    auto replay = ReplayBackend::Open(RecordingOf(scene));
+    ASSERT_TRUE(replay) << replay.ErrorMessage();
+    EXPECT_EQ(replay.Value()->Start().scene, scene);
+    EXPECT_EQ(replay.Value()->Start().contentFingerprint, content.Value())
+        << "made on other content: make it again with scripts/remake-replays.sh";
+    EXPECT_FALSE(replay.Value()->CutShort());
+    const int frames = static_cast<int>(replay.Value()->FrameCount());
+
+    LevelManager::currentLevel.reset();
+    OculusPlatform::ResetRunState();
+    LevelSession session(std::move(replay).Value());
+    ASSERT_TRUE(session.Load(scene));
+    int finalScore = -1;
+    int finishes = 0;
+    Subscription finished = LevelManager::onLevelFinished.Subscribe([&](int score) {
+        finalScore = score;
+        ++finishes;
+    });
+    session.World().Step(frames);
+    EXPECT_FALSE(session.World().Log().Contains("may not reproduce"));
+
+    EXPECT_EQ(finishes, 1);
+    EXPECT_GT(finalScore, 0);
+    const LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->levelCompleted);
+    EXPECT_EQ(Settings::GetInt(scene), 1) << "the completion is stored";
+
+    LeaderboardPage page;
+    session.Services().GetLeaderboardEntries(scene, 10, LeaderboardFilter::Everybody, LeaderboardStart::Top,
+                                             [&](const ServicesAnswer<LeaderboardPage>& answer) {
+                                                 if (!answer.IsError()) page = answer.Value();
+                                             });
+    std::vector<AchievementState> achievements;
+    session.Services().GetAchievements([&](const ServicesAnswer<std::vector<AchievementState>>& answer) {
+        if (!answer.IsError()) achievements = answer.Value();
+    });
+    session.World().Step(2);
+    ASSERT_EQ(page.entries.size(), 1u);
+    EXPECT_EQ(page.entries[0].score, finalScore);
+    const auto achievement = std::find_if(achievements.begin(), achievements.end(),
+                                          [&](const AchievementState& a) { return a.definition.name == scene; });
+    ASSERT_NE(achievement, achievements.end());
+    EXPECT_TRUE(achievement->unlocked);
+}
+
+}  // namespace
+}  // namespace ballpoint
