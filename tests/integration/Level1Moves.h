@@ -1,10 +1,18 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RigidBody.h"
+#include "flow/Ball.h"
+#include "flow/LevelFinishPanel.h"
+#include "flow/LevelManager.h"
 #include "interaction/JoystickControl.h"
 #include "tests/integration/ControlGeometry.h"
+#include "tests/integration/LevelSession.h"
+#include "ui/HoverButton.h"
 
 namespace ballpoint::Level1Moves {
 
@@ -53,6 +61,28 @@ void Steer(Player& player, const JoystickControl& stick, const RigidBody& ball) 
     }
     player.MoveTipTo(upright, 20);
     player.LetGo();
+}
+
+// From START on: pushes it, steers the ball home on the lever, waits through the result count and
+// pushes NEXT, until Level2 is loading. `rest` is where the hand waits.
+template <class Player>
+void StartSteerAndGoOn(LevelSession& session, Player& player, LevelManager& level, Vector3 rest) {
+    player.Press(*level.startLevelBtn);
+    ASSERT_TRUE(player.WaitUntil([&] { return level.levelStarted; }, SECOND)) << "START did not start the level";
+    const Ball* ball = level.GetBall();
+    ASSERT_TRUE(ball && ball->joystick);
+    const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    Steer(player, *ball->joystick, *body);
+    player.MoveTipTo(rest, 30);
+    ASSERT_TRUE(player.WaitUntil([&] { return level.levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
+    player.Wait(static_cast<int>(LevelFinishPanel::COUNT_SECONDS) * SECOND + SECOND);
+    ASSERT_TRUE(level.finishPanel && level.finishPanel->nextLevelButton);
+    player.Press(*level.finishPanel->nextLevelButton);
+    ASSERT_TRUE(player.WaitUntil([&] { return !session.Loads().empty() && session.Loads().back().name == "Level2"; },
+                                 3 * SECOND))
+        << "NEXT did not lead on";
+    player.Wait(SECOND / 2);
 }
 
 }  // namespace ballpoint::Level1Moves

@@ -60,21 +60,7 @@ void PlayLevel1(LevelSession& session, ControllerPlayer& player, Level1Start sta
     EXPECT_GT(level->ballSpeedSlider->SlidePercentage(), 60) << "the hand slid the ball speed knob up";
     player.MoveTipTo(ControllerPlayer::REST, 30);
     Level1Moves::Draw(player);
-    player.Press(*level->startLevelBtn);
-    ASSERT_TRUE(player.WaitUntil([&] { return level->levelStarted; }, SECOND)) << "START did not start the level";
-
-    const Ball* ball = level->GetBall();
-    ASSERT_TRUE(ball && ball->joystick);
-    const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    Level1Moves::Steer(player, *ball->joystick, *body);
-    player.MoveTipTo(ControllerPlayer::REST, 30);
-    ASSERT_TRUE(player.WaitUntil([&] { return level->levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
-    player.Wait(LevelFinishPanel::COUNT_SECONDS * SECOND + SECOND);
-    ASSERT_TRUE(level->finishPanel->nextLevelButton);
-    player.Press(*level->finishPanel->nextLevelButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level2"); }, 3 * SECOND)) << "NEXT did not lead on";
-    player.Wait(SECOND / 2);
+    Level1Moves::StartSteerAndGoOn(session, player, *level, ControllerPlayer::REST);
 }
 
 }  // namespace ballpoint

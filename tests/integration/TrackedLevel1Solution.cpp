@@ -46,23 +46,7 @@ void PlayLevel1WithTrackedHands(LevelSession& session, TrackedHandPlayer& player
     Level1Moves::Draw(player);
     ChoosePinchMode(player, drawing, false);
     if (::testing::Test::HasFatalFailure()) return;
-    player.Press(*level->startLevelBtn);
-    ASSERT_TRUE(player.WaitUntil([&] { return level->levelStarted; }, SECOND)) << "START did not start the level";
-
-    const Ball* ball = level->GetBall();
-    ASSERT_TRUE(ball && ball->joystick);
-    const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    Level1Moves::Steer(player, *ball->joystick, *body);
-    player.MoveTipTo(TrackedHandPlayer::REST, 30);
-    ASSERT_TRUE(player.WaitUntil([&] { return level->levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
-    player.Wait(LevelFinishPanel::COUNT_SECONDS * SECOND + SECOND);
-    ASSERT_TRUE(level->finishPanel->nextLevelButton);
-    player.Press(*level->finishPanel->nextLevelButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return !session.Loads().empty() && session.Loads().back().name == "Level2"; },
-                                 3 * SECOND))
-        << "NEXT did not lead on";
-    player.Wait(SECOND / 2);
+    Level1Moves::StartSteerAndGoOn(session, player, *level, TrackedHandPlayer::REST);
 }
 
 }  // namespace ballpoint
