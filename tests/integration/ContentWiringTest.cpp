@@ -156,22 +156,11 @@ TEST(ContentWiringTest, FinishingLevel1FromBootSubmitsTheScoreAndUnlocksItsAchie
     ASSERT_NE(bootPlatform, nullptr);
     ASSERT_GT(finalScore, 0) << "the level was not finished";
 
-    LeaderboardPage page;
-    session.Services().GetLeaderboardEntries("Level1", 10, LeaderboardFilter::Everybody, LeaderboardStart::Top,
-                                             [&](const ServicesAnswer<LeaderboardPage>& answer) {
-                                                 if (!answer.IsError()) page = answer.Value();
-                                             });
-    std::vector<AchievementState> achievements;
-    session.Services().GetAchievements([&](const ServicesAnswer<std::vector<AchievementState>>& answer) {
-        if (!answer.IsError()) achievements = answer.Value();
-    });
-    session.World().Step(2);
-    ASSERT_EQ(page.entries.size(), 1u);
-    EXPECT_EQ(page.entries[0].score, finalScore);
-    const auto level1 = std::find_if(achievements.begin(), achievements.end(),
-                                     [](const AchievementState& a) { return a.definition.name == "Level1"; });
-    ASSERT_NE(level1, achievements.end());
-    EXPECT_TRUE(level1->unlocked);
+    const LevelSession::LevelRecord record = session.RecordOf("Level1");
+    ASSERT_EQ(record.board.size(), 1u);
+    EXPECT_EQ(record.board[0].score, finalScore);
+    ASSERT_TRUE(record.achievement);
+    EXPECT_TRUE(record.achievement->unlocked);
 }
 
 // The logo floats at its offset in front of the head, fades in, and fades out before the menu.

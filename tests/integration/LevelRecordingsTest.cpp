@@ -93,22 +93,11 @@ TEST_P(ShippedLevelRecording, FinishesItsLevelWithAScore) {
     EXPECT_TRUE(level->levelCompleted);
     EXPECT_EQ(Settings::GetInt(scene), 1) << "the completion is stored";
 
-    LeaderboardPage page;
-    session.Services().GetLeaderboardEntries(scene, 10, LeaderboardFilter::Everybody, LeaderboardStart::Top,
-                                             [&](const ServicesAnswer<LeaderboardPage>& answer) {
-                                                 if (!answer.IsError()) page = answer.Value();
-                                             });
-    std::vector<AchievementState> achievements;
-    session.Services().GetAchievements([&](const ServicesAnswer<std::vector<AchievementState>>& answer) {
-        if (!answer.IsError()) achievements = answer.Value();
-    });
-    session.World().Step(2);
-    ASSERT_EQ(page.entries.size(), 1u);
-    EXPECT_EQ(page.entries[0].score, finalScore);
-    const auto achievement = std::find_if(achievements.begin(), achievements.end(),
-                                          [&](const AchievementState& a) { return a.definition.name == scene; });
-    ASSERT_NE(achievement, achievements.end());
-    EXPECT_TRUE(achievement->unlocked);
+    const LevelSession::LevelRecord record = session.RecordOf(scene);
+    ASSERT_EQ(record.board.size(), 1u);
+    EXPECT_EQ(record.board[0].score, finalScore);
+    ASSERT_TRUE(record.achievement);
+    EXPECT_TRUE(record.achievement->unlocked);
 }
 
 }  // namespace

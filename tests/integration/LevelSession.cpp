@@ -52,4 +52,20 @@ bool LevelSession::Load(const std::string& sceneName) {
     return static_cast<bool>(loaded);
 }
 
+LevelSession::LevelRecord LevelSession::RecordOf(const std::string& level) {
+    LevelRecord record;
+    _services->GetLeaderboardEntries(level, 10, LeaderboardFilter::Everybody, LeaderboardStart::Top,
+                                     [&](const ServicesAnswer<LeaderboardPage>& answer) {
+                                         if (!answer.IsError()) record.board = answer.Value().entries;
+                                     });
+    _services->GetAchievements([&](const ServicesAnswer<std::vector<AchievementState>>& answer) {
+        if (answer.IsError()) return;
+        for (const AchievementState& state : answer.Value()) {
+            if (state.definition.name == level) record.achievement = state;
+        }
+    });
+    _world->Step(2);
+    return record;
+}
+
 }  // namespace ballpoint

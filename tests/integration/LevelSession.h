@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/services/AchievementState.h"
+#include "engine/services/LeaderboardPage.h"
 #include "engine/xr/XRBackend.h"
 #include "tests/support/TestWorld.h"
 
@@ -40,6 +43,14 @@ public:
         double gameTime;
     };
     const std::vector<SceneLoad>& Loads() const { return _loads; }
+
+    // What the platform services hold for a level after a run, asked now and answered within the
+    // two frames this steps: the top ten of its board, and its achievement (none when undefined).
+    struct LevelRecord {
+        std::vector<LeaderboardEntry> board;
+        std::optional<AchievementState> achievement;
+    };
+    LevelRecord RecordOf(const std::string& level);
 
 private:
     std::unique_ptr<TestWorld> _world;
