@@ -19,8 +19,12 @@ void DrawAnimation::Describe(Describer<DrawAnimation>& d) {
         .Field("controllersModel", &DrawAnimation::controllersModel);
 }
 
-// The scene's manager may come later in the scene than the hint: it is looked for again until found.
 void DrawAnimation::OnCreated() { drawManager = FindFirst<DrawAndGrabManager>(); }
+
+// The scene's manager may come later in the scene than the hint, and so be missing at creation.
+void DrawAnimation::OnFirstActive() {
+    if (!drawManager) drawManager = FindFirst<DrawAndGrabManager>();
+}
 
 void DrawAnimation::OnEnabled() {
     if (Animation* animation = GetComponent<Animation>()) animation->Play();
@@ -33,7 +37,6 @@ void DrawAnimation::OnEnabled() {
 void DrawAnimation::OnDisabled() { _handTrackingChange.Reset(); }
 
 void DrawAnimation::OnEveryFrame() {
-    if (!drawManager) drawManager = FindFirst<DrawAndGrabManager>();
     if (DrawAndGrabManager* manager = drawManager.Get(); manager && manager->DrawedSomething()) {
         Owner().SetActive(false);
     }

@@ -25,6 +25,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnFirstActive() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnEveryFrame() override;
