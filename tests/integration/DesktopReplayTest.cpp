@@ -21,6 +21,7 @@
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 #include "tests/integration/DesktopPlayer.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -116,10 +117,9 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
 // Plays Level1 live through the emulator, recording to `recording` when given.
 void PlayLive(const std::filesystem::path* recording) {
     LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<DesktopEmulatorBackend>();
-    DesktopEmulatorBackend& emulator = *backend;
-    LevelSession session(std::move(backend));
-    emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+    DesktopSession desktop;
+    DesktopEmulatorBackend& emulator = desktop.emulator;
+    LevelSession& session = desktop.session;
     ASSERT_TRUE(session.Load("Boot"));
     if (recording) {
         auto recorder = InputRecorder::Create(*recording, RecordingStart::Here(session.World().GetEngine()));

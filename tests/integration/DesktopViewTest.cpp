@@ -17,6 +17,7 @@
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
 #include "rig/PlayerVR.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/support/game/FingertipHand.h"
 #include "ui/FingertipCues.h"
@@ -49,10 +50,8 @@ TEST(DesktopViewTest, EachSceneStartsLookingAtItsTableOrPanel) {
                         {"Level1", {"Ball", "StartButton", "FinishPlatform", "ResetLevelButton"}}};
     for (const Row& row : rows) {
         LevelManager::currentLevel.reset();
-        auto backend = std::make_unique<DesktopEmulatorBackend>();
-        DesktopEmulatorBackend& emulator = *backend;
-        LevelSession session(std::move(backend));
-        emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+        DesktopSession desktop;
+        LevelSession& session = desktop.session;
         ASSERT_TRUE(session.Load(row.scene));
         session.World().Step(2);
         const Camera* camera = Camera::Main();
@@ -73,10 +72,8 @@ TEST(DesktopViewTest, EachSceneStartsLookingAtItsTableOrPanel) {
 // The result panel comes up where the player looks, turned to the player.
 TEST(DesktopViewTest, TheResultPanelFacesThePlayer) {
     LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<DesktopEmulatorBackend>();
-    DesktopEmulatorBackend& emulator = *backend;
-    LevelSession session(std::move(backend));
-    emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+    DesktopSession desktop;
+    LevelSession& session = desktop.session;
     ASSERT_TRUE(session.Load("Level1"));
     session.World().Step(2);
     const LevelFinishPanel* panel = LevelManager::Instance()->finishPanel.Get();

@@ -14,6 +14,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "flow/LevelManager.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -79,10 +80,8 @@ TableLabels LabelsOnTheTable(const Camera& camera) {
 TEST(TableLayoutTest, TheTableLabelsStandApartAndReadFromThePlayersSide) {
     for (const char* scene : {"Level0", "Level1", "Level2", "Freemode"}) {
         LevelManager::currentLevel.reset();
-        auto backend = std::make_unique<DesktopEmulatorBackend>();
-        DesktopEmulatorBackend& emulator = *backend;
-        LevelSession session(std::move(backend));
-        emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+        DesktopSession desktop;
+        LevelSession& session = desktop.session;
         ASSERT_TRUE(session.Load(scene));
         session.World().Step(2);
         const Camera* camera = Camera::Main();

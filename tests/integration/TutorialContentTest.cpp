@@ -25,6 +25,7 @@
 #include "flow/TutorialStep.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/DesktopPlayer.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
@@ -79,10 +80,9 @@ const Transform* Found(std::string_view root, std::string_view path) {
 // the arrows point down at their controls; NEXT and FINISH are within the desktop hand's reach.
 TEST(TutorialContentTest, TheBoardStandsBesideTheCourseWithinReachAndReadsFromThePlayersSide) {
     LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<DesktopEmulatorBackend>();
-    DesktopEmulatorBackend& emulator = *backend;
-    LevelSession session(std::move(backend));
-    emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+    DesktopSession desktop;
+    DesktopEmulatorBackend& emulator = desktop.emulator;
+    LevelSession& session = desktop.session;
     ASSERT_TRUE(session.Load("Level0"));
     session.World().Step(2);
     const Camera* camera = Camera::Main();
@@ -143,10 +143,9 @@ TEST(TutorialContentTest, TheBoardStandsBesideTheCourseWithinReachAndReadsFromTh
 // board's NEXT is within the desktop hand's reach and nothing stands between it and the view.
 TEST(TutorialContentTest, ADesktopPlayerTurnsThePageWithTheFingertip) {
     LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<DesktopEmulatorBackend>();
-    DesktopEmulatorBackend& emulator = *backend;
-    LevelSession session(std::move(backend));
-    emulator.ResetViewOnSceneLoads(session.World().GetEngine().Scenes());
+    DesktopSession desktop;
+    DesktopEmulatorBackend& emulator = desktop.emulator;
+    LevelSession& session = desktop.session;
     ASSERT_TRUE(session.Load("Level0"));
     DesktopPlayer player(session, emulator);
     player.Wait(ControllerPlayer::SECOND);
