@@ -30,7 +30,7 @@ namespace {
 constexpr int SECOND = 72;
 // Three level strokes side by side over the gap, a little below the start platform's top.
 constexpr float STROKE_XS[] = {-0.02f, 0.0f, 0.02f};
-constexpr float STROKE_Y = 0.9f;
+constexpr float STROKE_Y = 0.885f;
 constexpr float STROKE_FROM_Z = 0.53f;
 constexpr float STROKE_TO_Z = 0.8f;
 constexpr float ROLLING_SPEED = 0.3f;

@@ -27,6 +27,7 @@
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/LevelSolutions.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -226,51 +227,22 @@ TEST(Level2PropsTest, HoldingUpRaisesTheTableToItsHighestAndTheNextLoadKeepsIt) 
     EXPECT_NEAR(again->table->Position().y, highest, 1e-5f);
 }
 
-// Level2 solved by strokes alone, the way a player does it: three strokes side by side from the
-// cracking step down to the finish, START, and the lever pushed while the ball is slow. The ball
-// rolls over the step before it cracks.
-TEST(Level2PropsTest, ThreeStrokesFromTheStepToTheFinishSolveIt) {
+// Level2's solution by hand: the size knob slid to its low end presses none of the table's
+// direction buttons beside it, the strokes cost paint, the ball goes over the cracking step, under
+// the gate and home, and the table stays where it was.
+TEST(Level2PropsTest, TheSolutionCrossesTheCrackingStepAndLeavesTheTableWhereItWas) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    ControllerPlayer& player = *t.player;
-    constexpr Vector3 FROM{0, 0.895f, 0.62f};
-    constexpr Vector3 TO{0, 0.872f, 0.83f};
-    player.Wait(SECOND / 2);  // past the first-time height
+    const auto row = std::find_if(LevelSolutions().begin(), LevelSolutions().end(),
+                                  [](const LevelSolution& solution) { return solution.scene == "Level2"; });
+    ASSERT_NE(row, LevelSolutions().end());
     const Vector3 tableAt = t.Table().Position();
-    // The closed hand on the size knob, the grabbed thing nearest the direction buttons, slides it
-    // to its end nearest them and presses none of them.
-    player.Drag(t.level->drawSizeSlider->GetTransform(), Vector3{-0.06f, 0, 0}, 30);
+    SetUpAndDraw(*t.player, *row);
     EXPECT_LT(t.level->drawSizeSlider->SlidePercentage(), 10) << "the knob went to its low end";
-    player.MoveTipTo(ControllerPlayer::REST, 30);
-    EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
-    for (float x : {-0.02f, 0.0f, 0.02f}) {
-        player.MoveTipTo(FROM + Vector3{x, 0, 0}, 30);
-        player.Wait(3);
-        player.SetTrigger(1);
-        player.Wait(3);
-        player.MoveTipTo(TO + Vector3{x, 0, 0}, 90);
-        player.SetTrigger(0);
-        player.Wait(3);
-        player.MoveTipTo(TO + Vector3{x, 0.12f, 0}, 15);
-    }
     EXPECT_LT(t.level->paintingCapacity, 60.0f) << "the strokes cost paint";
-    player.Press(*t.level->startLevelBtn);
-    ASSERT_TRUE(player.WaitUntil([&] { return t.level->levelStarted; }, SECOND));
-
-    const Ball* ball = t.level->GetBall();
-    ASSERT_TRUE(ball && ball->joystick);
-    const RigidBody& body = *ball->Owner().GetComponent<RigidBody>();
-    player.Grab(LeverHandle(*ball->joystick));
-    const Vector3 upright = player.Now().tip;
-    for (int frame = 0; frame < 6 * SECOND && body.GetTransform().Position().z < 0.8f; ++frame) {
-        const bool slow = body.Velocity().z < 0.3f;
-        player.NudgeTipTowards(slow ? upright + Vector3{0, 0, 0.05f} : upright, 0.004f);
-    }
+    EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
+    EXPECT_TRUE(StartAndSteer(*t.player, *row, 10 * SECOND)) << "the ball did not finish";
     EXPECT_TRUE(t.cube->IsCracking()) << "the ball went over the cracking step";
-    player.MoveTipTo(upright, 20);
-    player.LetGo();
-    player.MoveTipTo(ControllerPlayer::REST, 30);
-    EXPECT_TRUE(player.WaitUntil([&] { return t.level->levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
     EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/content/ContentFingerprint.h"
 #include "engine/services/ServicesModule.h"
@@ -22,6 +23,15 @@ namespace {
 
 constexpr int SECOND = ControllerPlayer::SECOND;
 
+// Level1's recording goes on to Level2 with NEXT; Level1ReplayTest makes and plays it.
+std::vector<LevelSolution> RecordedHere() {
+    std::vector<LevelSolution> solutions;
+    for (const LevelSolution& solution : LevelSolutions()) {
+        if (solution.scene != "Level1") solutions.push_back(solution);
+    }
+    return solutions;
+}
+
 std::filesystem::path RecordingOf(const std::string& scene) {
     return LevelSession::ContentDir() / "replays" / (scene + ".input");
 }
@@ -30,7 +40,7 @@ std::filesystem::path RecordingOf(const std::string& scene) {
 // each starts in its level and ends a moment after the finish.
 TEST(LevelRecordingsTest, GeneratesTheReplaysWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    for (const LevelSolution& solution : LevelSolutions()) {
+    for (const LevelSolution& solution : RecordedHere()) {
         SCOPED_TRACE(solution.scene);
         LevelManager::currentLevel.reset();
         OculusPlatform::ResetRunState();
@@ -53,7 +63,7 @@ class ShippedLevelRecording : public ::testing::TestWithParam<std::string> {};
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRecording, ::testing::ValuesIn([] {
                              std::vector<std::string> scenes;
-                             for (const LevelSolution& solution : LevelSolutions()) scenes.push_back(solution.scene);
+                             for (const LevelSolution& solution : RecordedHere()) scenes.push_back(solution.scene);
                              return scenes;
                          }()),
                          [](const auto& row) { return row.param; });

@@ -14,6 +14,7 @@
 #include "interaction/Slider.h"
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/Level1Moves.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -173,6 +174,18 @@ const std::vector<LevelSolution>& LevelSolutions() {
     const std::vector<RailOffset> trough{{-0.022f, 0.008f}, {0, 0}, {0.022f, 0.008f}};
     const std::vector<RailOffset> thinTrough{{-0.018f, 0.006f}, {0, 0}, {0.018f, 0.006f}};
     static const std::vector<LevelSolution> SOLUTIONS = {
+        {
+            .scene = "Level1",
+            .speedKnob = Level1Moves::SPEED_UP.x,
+            .strokes = Rails({Level1Moves::STROKE_FROM, Level1Moves::STROKE_TO}, three),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.84f, 0.85f}},
+        },
+        {
+            .scene = "Level2",
+            .widthKnob = -0.06f,
+            .strokes = Rails({{0, 0.895f, 0.62f}, {0, 0.86f, 0.83f}}, three),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.88f, 0.9f}},
+        },
         {
             .scene = "Level3",
             .speedKnob = 0.03f,

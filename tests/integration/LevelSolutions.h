@@ -36,7 +36,7 @@ struct RailOffset {
 };
 std::vector<std::vector<Vector3>> Rails(const std::vector<Vector3>& path, const std::vector<RailOffset>& offsets);
 
-// Level3 to Level12, in order.
+// Level1 to Level12, in order.
 const std::vector<LevelSolution>& LevelSolutions();
 
 // In the loaded level of `solution`, a second after it loaded: the knobs and the strokes.
