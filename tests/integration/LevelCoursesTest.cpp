@@ -45,9 +45,9 @@ class LevelCourse : public ::testing::TestWithParam<LevelSolution> {};
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCourse, ::testing::ValuesIn(LevelSolutions()),
                          [](const auto& row) { return row.param.scene; });
 
-// With no strokes, START and the solution's steering with the lever, the ball at its fastest, send
-// the ball off its start and into the drop, again and again: the level is not finished without
-// drawing.
+// With no strokes (the blocks a hint asks for put there), START and the solution's steering with
+// the lever, the ball at its fastest, send the ball off its start and into the drop, again and
+// again: the level is not finished without drawing.
 TEST_P(LevelCourse, CannotBeFinishedWithTheLeverAlone) {
     LevelSolution undrawn = GetParam();
     undrawn.strokes.clear();

@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "flow/Ball.h"
 #include "flow/LevelManager.h"
 #include "interaction/JoystickControl.h"
 #include "interaction/Slider.h"
+#include "props/HintCube.h"
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/Level1Moves.h"
@@ -99,6 +102,17 @@ void DrawStroke(ControllerPlayer& player, const std::vector<Vector3>& points) {
     player.MoveTipTo(points.back() + LIFT, 15);
 }
 
+// Every block a hint asks for, carried into the hint.
+void CarryBlocksIntoTheirHints(ControllerPlayer& player) {
+    for (const HintCube* hint : FindAll<HintCube>()) {
+        const Collider* block = hint->requiredCube.Get();
+        if (!block) continue;
+        const Transform& item = block->GetTransform();
+        player.Drag(item, hint->GetTransform().Position() - item.Position(), 60);
+        player.MoveTipTo(ControllerPlayer::REST, 40);
+    }
+}
+
 void SlideKnob(ControllerPlayer& player, const Slider* knob, float by) {
     if (by == 0 || !knob) return;
     player.Drag(knob->GetTransform(), Vector3{by, 0, 0}, 30);
@@ -127,6 +141,7 @@ std::vector<std::vector<Vector3>> Rails(const std::vector<Vector3>& path, const 
 void SetUpAndDraw(ControllerPlayer& player, const LevelSolution& solution) {
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
+    CarryBlocksIntoTheirHints(player);
     SlideKnob(player, level->ballSpeedSlider.Get(), solution.speedKnob);
     SlideKnob(player, level->drawSizeSlider.Get(), solution.widthKnob);
     for (const auto& stroke : solution.strokes) DrawStroke(player, stroke);
@@ -183,14 +198,16 @@ const std::vector<LevelSolution>& LevelSolutions() {
         {
             .scene = "Level2",
             .widthKnob = -0.06f,
-            .strokes = Rails({{0, 0.895f, 0.62f}, {0, 0.86f, 0.83f}}, three),
-            .route = {{0, 0.93f, 0.5f}, {0, 0.88f, 0.9f}},
+            .strokes = Rails({{0, 0.883f, 0.745f}, {0, 0.91f, 0.86f}, {0, 0.912f, 0.9f}}, three),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.91f, 0.72f}, {0, 0.93f, 0.86f}, {0, 0.935f, 0.95f}},
+            .rollingSpeed = 0.5f,
         },
         {
             .scene = "Level3",
             .speedKnob = 0.03f,
-            .strokes = Rails({{-0.02f, 0.9f, 0.53f}, {-0.18f, 0.935f, 0.76f}}, three),
-            .route = {{0, 0.93f, 0.5f}, {-0.17f, 0.96f, 0.745f}, {-0.2f, 0.945f, 0.8f}},
+            .widthKnob = -0.03f,
+            .strokes = Rails({{0, 0.9f, 0.535f}, {0, 0.915f, 0.79f}, {-0.17f, 0.935f, 0.79f}}, thinTrough),
+            .route = {{0, 0.93f, 0.5f}, {0, 0.94f, 0.79f}, {-0.2f, 0.945f, 0.79f}},
         },
         {
             .scene = "Level4",

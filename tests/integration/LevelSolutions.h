@@ -39,7 +39,8 @@ std::vector<std::vector<Vector3>> Rails(const std::vector<Vector3>& path, const 
 // Level1 to Level12, in order.
 const std::vector<LevelSolution>& LevelSolutions();
 
-// In the loaded level of `solution`, a second after it loaded: the knobs and the strokes.
+// In the loaded level of `solution`, a second after it loaded: every block a hint asks for carried
+// into it, the knobs and the strokes.
 void SetUpAndDraw(ControllerPlayer& player, const LevelSolution& solution);
 // START pushed, then the lever held and leaned along the route until the level is completed or
 // `maxFrames` have gone; the hand lets go of the lever and moves away. Whether it was completed.
