@@ -118,5 +118,21 @@ TEST(CourseHazardsTest, Level8IsFinishedOnlyWithTheBlockInItsHint) {
     }
 }
 
+// Level12's window is shut by a cracking pane: the ball pushed against it waits there until the pane
+// has cracked and then goes through to the funnel.
+TEST(CourseHazardsTest, Level12sBallGoesThroughTheWindowOnceItsPaneHasCracked) {
+    PlayedLevel t("Level12");
+    ASSERT_TRUE(t.loaded && t.level);
+    const CrackingCube* pane = FindFirst<CrackingCube>();
+    ASSERT_NE(pane, nullptr);
+    const Collider* glass = pane->Owner().GetComponent<Collider>();
+    ASSERT_TRUE(glass && glass->IsEnabled()) << "the window starts shut";
+
+    PlayLevelSolution(*t.player, SolutionOf("Level12"));
+    EXPECT_TRUE(t.level->levelCompleted);
+    EXPECT_TRUE(pane->IsCracking());
+    EXPECT_FALSE(glass->IsEnabled()) << "the ball went through a pane that had cracked";
+}
+
 }  // namespace
 }  // namespace ballpoint
