@@ -77,30 +77,57 @@ TEST(CourseHazardsTest, Level3sTurningEraserTakesAwayAStrokeDrawnAcrossItsCircle
     EXPECT_GT(beyond, 0) << "the stroke's ends are out of the arm's reach";
 }
 
-// Level5's eraser field cuts the long bridge where the cracking stone lies: the solution's strokes
-// have no piece left inside it, and the ball crosses the gap on the stone, which starts to crack.
-TEST(CourseHazardsTest, Level5sBallCrossesTheErasedGapOnTheCrackingStone) {
-    PlayedLevel t("Level5");
-    ASSERT_TRUE(t.loaded && t.level);
-    const StaticRubber* field = FindFirst<StaticRubber>();
-    const CrackingCube* stone = FindFirst<CrackingCube>();
-    ASSERT_TRUE(field && stone);
-    const Bounds gap = field->Owner().GetComponent<Collider>()->WorldBounds();
+// A level with a cracking cube on the ball's way, and whether the ball can only pass once it has
+// given way (a pane or a lid shutting the way, rather than a stone to roll over).
+struct CrackingCubeCase {
+    std::string scene;
+    bool shutsTheWay;
+};
 
-    PlayLevelSolution(*t.player, SolutionOf("Level5"));
+void PrintTo(const CrackingCubeCase& row, std::ostream* out) { *out << row.scene; }
+
+class CrackingCubeLevel : public ::testing::TestWithParam<CrackingCubeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, CrackingCubeLevel,
+                         ::testing::Values(CrackingCubeCase{"Level5", false}, CrackingCubeCase{"Level6", true},
+                                           CrackingCubeCase{"Level7", false}, CrackingCubeCase{"Level12", true}),
+                         [](const auto& row) { return row.param.scene; });
+
+// Played by its solution, the ball goes over (or, once cracked, through) the cracking cube and
+// finishes; no piece of the solution's strokes is left in an eraser field.
+TEST_P(CrackingCubeLevel, TheSolutionGoesByWayOfTheCrackingCube) {
+    PlayedLevel t(GetParam().scene);
+    ASSERT_TRUE(t.loaded && t.level);
+    const CrackingCube* cube = FindFirst<CrackingCube>();
+    ASSERT_NE(cube, nullptr);
+    const Collider* solid = cube->Owner().GetComponent<Collider>();
+    ASSERT_TRUE(solid && solid->IsEnabled());
+
+    PlayLevelSolution(*t.player, SolutionOf(GetParam().scene));
     EXPECT_TRUE(t.level->levelCompleted);
-    EXPECT_TRUE(stone->IsCracking()) << "the ball rolled over the stone";
-    for (const DrawingSphere* piece : FindAll<DrawingSphere>()) {
-        EXPECT_FALSE(gap.Contains(piece->GetTransform().Position())) << "a piece is left in the eraser field";
+    EXPECT_TRUE(cube->IsCracking()) << "the ball touched the cube";
+    if (GetParam().shutsTheWay) {
+        EXPECT_FALSE(solid->IsEnabled()) << "the ball went through before the cube had cracked";
+    }
+    for (const StaticRubber* field : FindAll<StaticRubber>()) {
+        const Bounds bounds = field->Owner().GetComponent<Collider>()->WorldBounds();
+        for (const DrawingSphere* piece : FindAll<DrawingSphere>()) {
+            EXPECT_FALSE(bounds.Contains(piece->GetTransform().Position())) << "a piece is left in an eraser field";
+        }
     }
 }
 
-// Level8's eraser field cuts the bridge on its long leg, where the hint asks for the block: left on
-// its stand the ball falls through the gap; carried into the hint, the ball rolls over it home.
-TEST(CourseHazardsTest, Level8IsFinishedOnlyWithTheBlockInItsHint) {
+class HintedBlockLevel : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, HintedBlockLevel, ::testing::Values("Level8", "Level9"),
+                         [](const auto& row) { return row.param; });
+
+// An eraser field cuts the bridge where the hint asks for the block: left on its stand, the ball
+// falls through the gap; carried into the hint, the ball rolls over it home.
+TEST_P(HintedBlockLevel, IsFinishedOnlyWithTheBlockInItsHint) {
     for (const bool carried : {false, true}) {
         SCOPED_TRACE(carried ? "block carried into the hint" : "block left on its stand");
-        PlayedLevel t("Level8");
+        PlayedLevel t(GetParam());
         ASSERT_TRUE(t.loaded && t.level);
         HintCube* hint = FindFirst<HintCube>();
         ASSERT_TRUE(hint && hint->requiredCube);
@@ -108,7 +135,7 @@ TEST(CourseHazardsTest, Level8IsFinishedOnlyWithTheBlockInItsHint) {
         const Vector3 hintAt = hint->GetTransform().Position();
         if (!carried) hint->Owner().SetActive(false);  // a player who pays the hint no heed
 
-        const LevelSolution& solution = SolutionOf("Level8");
+        const LevelSolution& solution = SolutionOf(GetParam());
         SetUpAndDraw(*t.player, solution);
         EXPECT_EQ(Vector3::Distance(block.Position(), hintAt) < 0.01f, carried);
         EXPECT_EQ(StartAndSteer(*t.player, solution, 12 * SECOND), carried);
@@ -116,22 +143,6 @@ TEST(CourseHazardsTest, Level8IsFinishedOnlyWithTheBlockInItsHint) {
             EXPECT_FALSE(hint->Owner().ActiveSelf()) << "the hint went when its block came";
         }
     }
-}
-
-// Level12's window is shut by a cracking pane: the ball pushed against it waits there until the pane
-// has cracked and then goes through to the funnel.
-TEST(CourseHazardsTest, Level12sBallGoesThroughTheWindowOnceItsPaneHasCracked) {
-    PlayedLevel t("Level12");
-    ASSERT_TRUE(t.loaded && t.level);
-    const CrackingCube* pane = FindFirst<CrackingCube>();
-    ASSERT_NE(pane, nullptr);
-    const Collider* glass = pane->Owner().GetComponent<Collider>();
-    ASSERT_TRUE(glass && glass->IsEnabled()) << "the window starts shut";
-
-    PlayLevelSolution(*t.player, SolutionOf("Level12"));
-    EXPECT_TRUE(t.level->levelCompleted);
-    EXPECT_TRUE(pane->IsCracking());
-    EXPECT_FALSE(glass->IsEnabled()) << "the ball went through a pane that had cracked";
 }
 
 }  // namespace
