@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "drawing/DrawingSphere.h"
 #include "drawing/StaticRubber.h"
@@ -11,12 +10,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
-#include "engine/xr/SimulatedBackend.h"
 #include "flow/LevelManager.h"
 #include "props/CrackingCube.h"
 #include "props/HintCube.h"
 #include "props/Rotate.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/ControllerSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/LevelSolutions.h"
 
@@ -31,22 +30,9 @@ const LevelSolution& SolutionOf(const std::string& scene) {
 }
 
 // A level as the executable loads it, played with the right controller.
-struct PlayedLevel {
-    explicit PlayedLevel(const std::string& scene) {
-        LevelManager::currentLevel.reset();
-        auto backend = std::make_unique<SimulatedBackend>();
-        SimulatedBackend& sim = *backend;
-        session = std::make_unique<LevelSession>(std::move(backend));
-        player = std::make_unique<ControllerPlayer>(*session, ControllerPlayer::OnSimulatedBackend(sim));
-        loaded = session->Load(scene);
-        if (loaded) player->Wait(SECOND);
-        level = LevelManager::Instance();
-    }
-
-    std::unique_ptr<LevelSession> session;
-    std::unique_ptr<ControllerPlayer> player;
-    bool loaded = false;
-    LevelManager* level = nullptr;
+struct PlayedLevel : ControllerSession {
+    explicit PlayedLevel(const std::string& scene) : ControllerSession(scene), level(LevelManager::Instance()) {}
+    LevelManager* level;
 };
 
 float Across(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -65,8 +51,8 @@ TEST(CourseHazardsTest, Level3sTurningEraserTakesAwayAStrokeDrawnAcrossItsCircle
 
     LevelSolution straight = SolutionOf("Level3");
     straight.strokes = {{{-0.02f, 0.9f, 0.53f}, {-0.18f, 0.935f, 0.76f}}};
-    SetUpAndDraw(*t.player, straight);
-    t.player->Wait(180 / static_cast<int>(eraser->speed) * SECOND);
+    SetUpAndDraw(t.player, straight);
+    t.player.Wait(180 / static_cast<int>(eraser->speed) * SECOND);
 
     int inReach = 0;
     int beyond = 0;
@@ -103,7 +89,7 @@ TEST_P(CrackingCubeLevel, TheSolutionGoesByWayOfTheCrackingCube) {
     const Collider* solid = cube->Owner().GetComponent<Collider>();
     ASSERT_TRUE(solid && solid->IsEnabled());
 
-    PlayLevelSolution(*t.player, SolutionOf(GetParam().scene));
+    PlayLevelSolution(t.player, SolutionOf(GetParam().scene));
     EXPECT_TRUE(t.level->levelCompleted);
     EXPECT_TRUE(cube->IsCracking()) << "the ball touched the cube";
     if (GetParam().shutsTheWay) {
@@ -136,9 +122,9 @@ TEST_P(HintedBlockLevel, IsFinishedOnlyWithTheBlockInItsHint) {
         if (!carried) hint->Owner().SetActive(false);  // a player who pays the hint no heed
 
         const LevelSolution& solution = SolutionOf(GetParam());
-        SetUpAndDraw(*t.player, solution);
+        SetUpAndDraw(t.player, solution);
         EXPECT_EQ(Vector3::Distance(block.Position(), hintAt) < 0.01f, carried);
-        EXPECT_EQ(StartAndSteer(*t.player, solution, 12 * SECOND), carried);
+        EXPECT_EQ(StartAndSteer(t.player, solution, 12 * SECOND), carried);
         if (carried) {
             EXPECT_FALSE(hint->Owner().ActiveSelf()) << "the hint went when its block came";
         }

@@ -12,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/settings/Settings.h"
 #include "drawing/DrawAndGrabManager.h"
-#include "engine/xr/SimulatedBackend.h"
 #include "flow/Ball.h"
 #include "flow/LevelManager.h"
 #include "interaction/Grabbable.h"
@@ -26,6 +25,7 @@
 #include "props/Rotate.h"
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/ControllerSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/LevelSolutions.h"
 #include "ui/HoverButton.h"
@@ -39,14 +39,7 @@ constexpr int SECOND = ControllerPlayer::SECOND;
 // they are.
 struct Level2 {
     Level2() {
-        LevelManager::currentLevel.reset();
-        auto backend = std::make_unique<SimulatedBackend>();
-        SimulatedBackend& sim = *backend;
-        session = std::make_unique<LevelSession>(std::move(backend));
-        player = std::make_unique<ControllerPlayer>(*session, ControllerPlayer::OnSimulatedBackend(sim));
-        loaded = session->Load("Level2");
         if (!loaded) return;
-        player->Wait(SECOND);
         level = LevelManager::Instance();
         blocked = level ? level->blockedThings.Get() : nullptr;
         cube = FindFirst<CrackingCube>();
@@ -62,9 +55,10 @@ struct Level2 {
     bool Wired() const { return loaded && level && blocked && cube && hint && reset && mover && marker && block; }
     Transform& Table() const { return *mover->table; }
 
-    std::unique_ptr<LevelSession> session;
-    std::unique_ptr<ControllerPlayer> player;
-    bool loaded = false;
+    ControllerSession played{"Level2"};
+    LevelSession* session = &played.session;
+    ControllerPlayer* player = &played.player;
+    bool loaded = played.loaded;
     LevelManager* level = nullptr;
     BlockedThingsManager* blocked = nullptr;
     CrackingCube* cube = nullptr;

@@ -15,6 +15,7 @@
 #include "flow/FinishPlatform.h"
 #include "flow/LevelManager.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/ControllerSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/LevelSolutions.h"
 
@@ -52,13 +53,9 @@ TEST_P(LevelCourse, CannotBeFinishedWithTheLeverAlone) {
     LevelSolution undrawn = GetParam();
     undrawn.strokes.clear();
     undrawn.speedKnob = FULL_SPEED_KNOB;
-    LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    ASSERT_TRUE(session.Load(undrawn.scene));
-    ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
-    player.Wait(SECOND);
+    ControllerSession played(undrawn.scene);
+    ASSERT_TRUE(played.loaded);
+    ControllerPlayer& player = played.player;
     SetUpAndDraw(player, undrawn);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);

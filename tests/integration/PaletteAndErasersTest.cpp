@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "drawing/DrawAndGrabManager.h"
@@ -16,12 +15,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/settings/Settings.h"
-#include "engine/xr/SimulatedBackend.h"
 #include "flow/LevelManager.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Slider.h"
 #include "platform/OculusPlatform.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/ControllerSession.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -32,17 +31,7 @@ constexpr Vector3 LIFT{0, 0.1f, 0};
 
 // A scene as the executable loads it, fresh settings and services, with a right controller.
 struct Played {
-    explicit Played(const char* scene) {
-        LevelManager::currentLevel.reset();
-        OculusPlatform::ResetRunState();
-        auto owned = std::make_unique<SimulatedBackend>();
-        SimulatedBackend& backend = *owned;
-        session = std::make_unique<LevelSession>(std::move(owned));
-        player = std::make_unique<ControllerPlayer>(*session, ControllerPlayer::OnSimulatedBackend(backend));
-        loaded = session->Load(scene);
-        if (loaded) player->Wait(SECOND);
-    }
-    ~Played() { OculusPlatform::ResetRunState(); }
+    explicit Played(const char* scene) : played(scene) {}
 
     // A stroke with the trigger held, and the hand lifted off its end.
     void Stroke(Vector3 from, Vector3 to) {
@@ -55,9 +44,10 @@ struct Played {
         player->MoveTipTo(to + LIFT, 15);
     }
 
-    std::unique_ptr<LevelSession> session;
-    std::unique_ptr<ControllerPlayer> player;
-    bool loaded = false;
+    ControllerSession played;
+    LevelSession* session = &played.session;
+    ControllerPlayer* player = &played.player;
+    bool loaded = played.loaded;
 };
 
 Color PieceColor(const DrawingSphere& piece) {
