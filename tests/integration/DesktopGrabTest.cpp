@@ -6,11 +6,18 @@
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Key.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopInputState.h"
+#include "engine/xr/DesktopKeyMap.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
+#include "flow/LevelManager.h"
+#include "props/HintCube.h"
+#include "tests/integration/DesktopPlayer.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -73,6 +80,38 @@ TEST(DesktopGrabTest, TheGripButtonGrabsTheMouseCarriesAndAFlickThrows) {
     }
     EXPECT_FALSE(crate.BeingHeld);
     EXPECT_LT(crate.GetComponent<RigidBody>()->Velocity().x, -2.0f) << "thrown the way the hand went";
+}
+
+// In Level8 the right button takes the block off its stand, the mouse and the wheel carry it into
+// the pulsing hint, which goes out, and let go the block stays there.
+TEST(DesktopGrabTest, TheBlockIsCarriedIntoItsHintWithTheMouse) {
+    LevelManager::currentLevel.reset();
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.session.Load("Level8"));
+    DesktopPlayer player(desktop.session, desktop.emulator);
+    player.Wait(72);
+    const HintCube* hint = FindFirst<HintCube>();
+    ASSERT_TRUE(hint && hint->requiredCube);
+    const Transform& block = hint->requiredCube->GetTransform();
+    const Vector3 target = hint->GetTransform().Position();
+
+    // From where the player stands the hint is beyond a hand's reach and above the view: the
+    // player crouches and looks up a little first.
+    const auto holdFor = [&](DesktopAction action, int frames) {
+        const Key key = KeyFromName(DesktopKeyName(DesktopKeyMap::KeyFor(action)));
+        player.Hold(key, true);
+        player.Wait(frames);
+        player.Hold(key, false);
+    };
+    holdFor(DesktopAction::MoveDown, 22);
+    holdFor(DesktopAction::LookUp, 18);
+    player.Grab(block);
+    ASSERT_TRUE(block.Owner().GetComponent<Grabbable>()->BeingHeld);
+    player.MoveTipTo(player.Fingertip() + (target - block.Position()), 60);
+    player.LetGo();
+    player.Wait(10);
+    EXPECT_FALSE(hint->Owner().ActiveSelf()) << "the hint went out";
+    EXPECT_LT(Vector3::Distance(block.Position(), hint->GetTransform().Position()), 0.01f);
 }
 
 }  // namespace
