@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <ostream>
+#include <string>
 #include <cmath>
 
 #include "drawing/DrawingSphere.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int SECOND = ControllerPlayer::SECOND;
 
-const LevelSolution& SolutionOf(const std::string& scene) {
-    const auto& solutions = LevelSolutions();
-    return *std::find_if(solutions.begin(), solutions.end(), [&](const LevelSolution& s) { return s.scene == scene; });
-}
-
 // A level as the executable loads it, played with the right controller.
 struct PlayedLevel : ControllerSession {
     explicit PlayedLevel(const std::string& scene) : ControllerSession(scene), level(LevelManager::Instance()) {}
@@ -49,7 +45,7 @@ TEST(CourseHazardsTest, Level3sTurningEraserTakesAwayAStrokeDrawnAcrossItsCircle
     const Vector3 hub = eraser->GetTransform().Position();
     const float reach = arm->GetTransform().LossyScale().x / 2;
 
-    LevelSolution straight = SolutionOf("Level3");
+    LevelSolution straight = LevelSolutionOf("Level3");
     straight.strokes = {{{-0.02f, 0.9f, 0.53f}, {-0.18f, 0.935f, 0.76f}}};
     SetUpAndDraw(t.player, straight);
     t.player.Wait(180 / static_cast<int>(eraser->speed) * SECOND);
@@ -89,7 +85,7 @@ TEST_P(CrackingCubeLevel, TheSolutionGoesByWayOfTheCrackingCube) {
     const Collider* solid = cube->Owner().GetComponent<Collider>();
     ASSERT_TRUE(solid && solid->IsEnabled());
 
-    PlayLevelSolution(t.player, SolutionOf(GetParam().scene));
+    PlayLevelSolution(t.player, LevelSolutionOf(GetParam().scene));
     EXPECT_TRUE(t.level->levelCompleted);
     EXPECT_TRUE(cube->IsCracking()) << "the ball touched the cube";
     if (GetParam().shutsTheWay) {
@@ -121,7 +117,7 @@ TEST_P(HintedBlockLevel, IsFinishedOnlyWithTheBlockInItsHint) {
         const Vector3 hintAt = hint->GetTransform().Position();
         if (!carried) hint->Owner().SetActive(false);  // a player who pays the hint no heed
 
-        const LevelSolution& solution = SolutionOf(GetParam());
+        const LevelSolution& solution = LevelSolutionOf(GetParam());
         SetUpAndDraw(t.player, solution);
         EXPECT_EQ(Vector3::Distance(block.Position(), hintAt) < 0.01f, carried);
         EXPECT_EQ(StartAndSteer(t.player, solution, 12 * SECOND), carried);

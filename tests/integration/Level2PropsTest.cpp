@@ -227,15 +227,14 @@ TEST(Level2PropsTest, HoldingUpRaisesTheTableToItsHighestAndTheNextLoadKeepsIt) 
 TEST(Level2PropsTest, TheSolutionCrossesTheCrackingStepAndLeavesTheTableWhereItWas) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    const auto row = std::find_if(LevelSolutions().begin(), LevelSolutions().end(),
-                                  [](const LevelSolution& solution) { return solution.scene == "Level2"; });
-    ASSERT_NE(row, LevelSolutions().end());
+    const LevelSolution& solution = LevelSolutionOf("Level2");
+    t.player->Wait(SECOND / 2);  // past the first-time height
     const Vector3 tableAt = t.Table().Position();
-    SetUpAndDraw(*t.player, *row);
+    SetUpAndDraw(*t.player, solution);
     EXPECT_LT(t.level->drawSizeSlider->SlidePercentage(), 10) << "the knob went to its low end";
     EXPECT_LT(t.level->paintingCapacity, 60.0f) << "the strokes cost paint";
     EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
-    EXPECT_TRUE(StartAndSteer(*t.player, *row, 10 * SECOND)) << "the ball did not finish";
+    EXPECT_TRUE(StartAndSteer(*t.player, solution, 10 * SECOND)) << "the ball did not finish";
     EXPECT_TRUE(t.cube->IsCracking()) << "the ball went over the cracking step";
     EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
 }

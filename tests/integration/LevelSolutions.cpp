@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
@@ -275,6 +276,14 @@ const std::vector<LevelSolution>& LevelSolutions() {
         },
     };
     return SOLUTIONS;
+}
+
+const LevelSolution& LevelSolutionOf(const std::string& scene) {
+    const auto& solutions = LevelSolutions();
+    const auto found = std::find_if(solutions.begin(), solutions.end(),
+                                    [&](const LevelSolution& solution) { return solution.scene == scene; });
+    if (found == solutions.end()) throw std::invalid_argument("no solution for the scene " + scene);
+    return *found;
 }
 
 }  // namespace ballpoint

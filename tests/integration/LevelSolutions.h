@@ -38,6 +38,8 @@ std::vector<std::vector<Vector3>> Rails(const std::vector<Vector3>& path, const 
 
 // Level1 to Level12, in order.
 const std::vector<LevelSolution>& LevelSolutions();
+// The solution of `scene`, which is one of them.
+const LevelSolution& LevelSolutionOf(const std::string& scene);
 
 // In the loaded level of `solution`, a second after it loaded: every block a hint asks for carried
 // into it, the knobs and the strokes.
