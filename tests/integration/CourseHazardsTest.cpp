@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
-#include <cmath>
 
 #include "drawing/DrawingSphere.h"
 #include "drawing/StaticRubber.h"
