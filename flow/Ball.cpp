@@ -23,9 +23,7 @@ void Ball::Describe(Describer<Ball>& describer) {
 void Ball::OnCreated() {
     if (JoystickControl* stick = joystick.Get()) {
         // The joystick may outlive the ball: the listener holds a weak reference.
-        stick->onJoystickVectorChange.AddListener([self = Ref<Ball>(this)](Vector2 vector) {
-            if (Ball* ball = self.Get()) ball->OnJoystickChange(vector);
-        });
+        stick->onJoystickVectorChange.AddListener(*this, &Ball::OnJoystickChange);
     }
     myTransform = &GetTransform();
 }

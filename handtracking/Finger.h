@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/Describer.h"
@@ -11,6 +13,8 @@ namespace ballpoint {
 // reference measures (distances of three of its bones from the wrist, at most three values).
 struct Finger {
     static constexpr std::size_t MAXIMUM_BONES = 3;
+    // The finger names, from the thumb to the little finger.
+    static constexpr std::array<std::string_view, 5> NAMES = {"Thumb", "Index", "Middle", "Ring", "Pinky"};
 
     bool tracked = true;
     // "Thumb", "Index", "Middle", "Ring" or "Pinky", compared exactly.

@@ -10,7 +10,9 @@ const EnumRegistration<FingerHand> HAND_NAMES("FingerHand", {{"Right", FingerHan
 }  // namespace
 
 std::vector<Finger> FingersPose::DefaultFingers() {
-    return {Finger("Thumb"), Finger("Index"), Finger("Middle"), Finger("Ring"), Finger("Pinky")};
+    std::vector<Finger> fingers;
+    for (std::string_view name : Finger::NAMES) fingers.emplace_back(std::string(name));
+    return fingers;
 }
 
 void FingersPose::Describe(Describer<FingersPose>& describer) {

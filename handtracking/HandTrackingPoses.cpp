@@ -14,7 +14,7 @@ namespace {
 
 constexpr HandFinger FINGERS[HAND_FINGER_COUNT] = {HandFinger::Thumb, HandFinger::Index, HandFinger::Middle,
                                                    HandFinger::Ring, HandFinger::Pinky};
-constexpr std::string_view FINGER_NAMES[HAND_FINGER_COUNT] = {"Thumb", "Index", "Middle", "Ring", "Pinky"};
+static_assert(Finger::NAMES.size() == HAND_FINGER_COUNT);
 
 // Per finger, its joints numbered 2 and 3 in the runtime's per-finger count, then its tip.
 constexpr int MEASURED_BONES[HAND_FINGER_COUNT][Finger::MAXIMUM_BONES] = {
@@ -27,16 +27,9 @@ constexpr int MEASURED_BONES[HAND_FINGER_COUNT][Finger::MAXIMUM_BONES] = {
 
 std::optional<HandFinger> FingerNamed(const std::string& name) {
     for (int i = 0; i < HAND_FINGER_COUNT; ++i) {
-        if (name == FINGER_NAMES[i]) return FINGERS[i];
+        if (name == Finger::NAMES[i]) return FINGERS[i];
     }
     return std::nullopt;
-}
-
-const Transform* FindBone(const HandSkeleton& skeleton, int id) {
-    for (const HandSkeletonBone& bone : skeleton.Bones()) {
-        if (bone.id == id) return bone.transform.Get();
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -58,31 +51,29 @@ const HandTrackingSystem::FingerMeasures& HandTrackingSystem::Measures(FingerHan
 }
 
 void HandTrackingSystem::UpdateBonesTracking() {
-    bool wristFound = true;
     if (const HandSkeleton* left = leftSkele.Get(); left && !left->Bones().empty()) {
         const TrackedHand* hand = LeftHand.Get();
-        MeasureHand(*left, hand ? hand->HandScale() : 1.0f, FingerHand::Left, wristFound);
-        if (!wristFound) return;
+        if (!MeasureHand(*left, hand ? hand->HandScale() : 1.0f, FingerHand::Left)) return;
     }
     if (const HandSkeleton* right = rightSkele.Get(); right && !right->Bones().empty()) {
         const TrackedHand* hand = RightHand.Get();
-        MeasureHand(*right, hand ? hand->HandScale() : 1.0f, FingerHand::Right, wristFound);
+        MeasureHand(*right, hand ? hand->HandScale() : 1.0f, FingerHand::Right);
     }
 }
 
-void HandTrackingSystem::MeasureHand(const HandSkeleton& skeleton, float scale, FingerHand hand, bool& wristFound) {
-    const Transform* wrist = FindBone(skeleton, HandBone::WRIST_ROOT);
-    wristFound = wrist != nullptr;
-    if (!wrist) return;
+bool HandTrackingSystem::MeasureHand(const HandSkeleton& skeleton, float scale, FingerHand hand) {
+    const Transform* wrist = skeleton.Bone(HandBone::WRIST_ROOT);
+    if (!wrist) return false;
     const Vector3 wristPosition = wrist->Position();
     for (int finger = 0; finger < HAND_FINGER_COUNT; ++finger) {
         FingerMeasures& measures = Measures(hand, FINGERS[finger]);
         for (std::size_t k = 0; k < Finger::MAXIMUM_BONES; ++k) {
-            if (const Transform* bone = FindBone(skeleton, MEASURED_BONES[finger][k])) {
+            if (const Transform* bone = skeleton.Bone(MEASURED_BONES[finger][k])) {
                 measures[k] = Vector3::Distance(bone->Position(), wristPosition) * scale;
             }
         }
     }
+    return true;
 }
 
 bool HandTrackingSystem::CheckPose(const FingersPose* fingerPose) const {

@@ -117,13 +117,7 @@ void HandTrackingSystem::updateFingertip(const Ref<HandSkeleton>& skeleton, Ref<
                                          Ref<Transform>& transform) {
     const HandSkeleton* found = skeleton.Get();
     if (!found || found->Bones().empty()) return;
-    indexBone.Reset();
-    for (const HandSkeletonBone& bone : found->Bones()) {
-        if (bone.id == HandBone::INDEX_TIP) {
-            indexBone = bone.transform;
-            break;
-        }
-    }
+    indexBone = found->Bone(HandBone::INDEX_TIP);
     if (Transform* tip = indexBone.Get()) {
         position = tip->Position();
         transform = tip;
@@ -167,13 +161,13 @@ void HandTrackingSystem::updateGrabber(Grabber& grabber, Vector3 indexPosition, 
     grabber.Owner().SetActive(IsHandTracking);
     if (!IsHandTracking) return;
     Transform& transform = grabber.GetTransform();
+    const bool posed = useGrabPose && CheckPose(grabPose);
     // Out of view the grabber stays where it was last seen and keeps its grab flag.
     if (InViewCone(transform.Position())) {
         transform.SetPosition(indexPosition);
-        grabber.ForceGrab = (DoPinchToGrab && strength > requiredPinchStrengthToGrab) || (useGrabPose && CheckPose(grabPose));
+        grabber.ForceGrab = (DoPinchToGrab && strength > requiredPinchStrengthToGrab) || posed;
     }
-    grabber.ForceRelease =
-        (DoPinchToGrab && strength < requiredPinchStrengthToRelease) || (useGrabPose && !CheckPose(grabPose));
+    grabber.ForceRelease = (DoPinchToGrab && strength < requiredPinchStrengthToRelease) || (useGrabPose && !posed);
 }
 
 // --- Pause, resume, menu ---

@@ -140,7 +140,8 @@ private:
     void updateGrabber(Grabber& grabber, Vector3 indexPosition, float strength, const FingersPose* grabPose);
     bool InViewCone(Vector3 position) const;
     void MoveHandRenderers(int layer);
-    void MeasureHand(const HandSkeleton& skeleton, float scale, FingerHand hand, bool& wristFound);
+    // Whether the skeleton has a wrist to measure from.
+    bool MeasureHand(const HandSkeleton& skeleton, float scale, FingerHand hand);
 
     bool _collidersEnabled = true;
     bool _renderersEnabled = true;

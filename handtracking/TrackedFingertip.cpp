@@ -16,13 +16,6 @@ namespace {
 
 const ComponentRegistration<TrackedFingertip> REGISTRATION("TrackedFingertip");
 
-Transform* IndexTipOf(const HandSkeleton& skeleton) {
-    for (const HandSkeletonBone& bone : skeleton.Bones()) {
-        if (bone.id == HandBone::INDEX_TIP) return bone.transform.Get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void TrackedFingertip::Describe(Describer<TrackedFingertip>& describer) {
@@ -31,11 +24,11 @@ void TrackedFingertip::Describe(Describer<TrackedFingertip>& describer) {
 
 void TrackedFingertip::OnAfterEveryFrame() {
     const HandSkeleton* skeleton = GetComponent<HandSkeleton>();
-    Transform* tip = skeleton ? IndexTipOf(*skeleton) : nullptr;
+    Transform* tip = skeleton ? skeleton->Bone(HandBone::INDEX_TIP) : nullptr;
     if (!tip) return;
     SphereCollider* trigger = _trigger.Get();
-    if (!trigger || trigger->GetTransform().Parent() != tip) {
-        if (trigger) Destroy(trigger->Owner());
+    // A rebuilt skeleton takes the old trigger with its bones.
+    if (!trigger) {
         Make(*tip);
         trigger = _trigger.Get();
     }

@@ -28,6 +28,13 @@ bool HandSkeleton::Matches(const TrackedHandState& hand) const {
     return true;
 }
 
+Transform* HandSkeleton::Bone(int id) const {
+    for (const HandSkeletonBone& bone : _bones) {
+        if (bone.id == id) return bone.transform.Get();
+    }
+    return nullptr;
+}
+
 void HandSkeleton::Build(const TrackedHandState& hand) {
     for (Ref<SceneObject>& object : _built) {
         if (SceneObject* live = object.Get()) DestroyImmediate(*live);
@@ -36,15 +43,9 @@ void HandSkeleton::Build(const TrackedHandState& hand) {
     _bones.clear();
     _capsules.clear();
 
-    auto transformOf = [this](int id) -> Transform* {
-        for (const HandSkeletonBone& bone : _bones) {
-            if (bone.id == id) return bone.transform.Get();
-        }
-        return nullptr;
-    };
     for (const HandBonePose& pose : hand.bones) {
         // Parents come before their children in the runtime's order; anything else hangs on the hand.
-        Transform* parent = pose.parentId >= 0 ? transformOf(pose.parentId) : nullptr;
+        Transform* parent = pose.parentId >= 0 ? Bone(pose.parentId) : nullptr;
         if (!parent) parent = &GetTransform();
         SceneObject& object = SceneObject::Create("Bone " + std::to_string(pose.id), parent);
         object.SetLayer(Owner().Layer());
@@ -52,7 +53,7 @@ void HandSkeleton::Build(const TrackedHandState& hand) {
         _bones.push_back({pose.id, Ref<Transform>(object.GetTransform())});
     }
     for (const HandCapsuleShape& shape : hand.capsules) {
-        Transform* bone = transformOf(shape.boneId);
+        Transform* bone = Bone(shape.boneId);
         if (!bone) bone = &GetTransform();
         SceneObject& object = SceneObject::Create("Capsule " + std::to_string(shape.boneId), bone);
         if (bone == &GetTransform()) _built.emplace_back(object);

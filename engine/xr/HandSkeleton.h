@@ -47,6 +47,8 @@ public:
     // In the runtime's order; empty until initialised.
     const std::vector<HandSkeletonBone>& Bones() const { return _bones; }
     const std::vector<HandSkeletonCapsule>& Capsules() const { return _capsules; }
+    // The object that follows the bone with this runtime id; null when there is none.
+    Transform* Bone(int id) const;
 
     void ApplyTrackedPose(const XRFrameState& state) override;
 

@@ -30,12 +30,7 @@ namespace {
 
 using State = SceneAnnouncement::State;
 
-const Transform* IndexTip(const HandSkeleton& skeleton) {
-    for (const HandSkeletonBone& bone : skeleton.Bones()) {
-        if (bone.id == HandBone::INDEX_TIP) return bone.transform.Get();
-    }
-    return nullptr;
-}
+const Transform* IndexTip(const HandSkeleton& skeleton) { return skeleton.Bone(HandBone::INDEX_TIP); }
 
 // A direction `degrees` away from straight ahead of the head, turned about the vertical, at 0.5 m.
 Vector3 AtAngle(float degrees) {
@@ -407,13 +402,7 @@ TEST(BoneMeasures, AreWristDistancesTimesTheHandScaleOfBothHands) {
     rig.backend->Hand(Handedness::Left).handScale = 1.25f;
     rig.Step();
     const auto distance = [](const HandSkeleton& skeleton, int id) {
-        const Transform* wrist = nullptr;
-        const Transform* bone = nullptr;
-        for (const HandSkeletonBone& b : skeleton.Bones()) {
-            if (b.id == HandBone::WRIST_ROOT) wrist = b.transform.Get();
-            if (b.id == id) bone = b.transform.Get();
-        }
-        return Vector3::Distance(bone->Position(), wrist->Position());
+        return Vector3::Distance(skeleton.Bone(id)->Position(), skeleton.Bone(HandBone::WRIST_ROOT)->Position());
     };
     EXPECT_FLOAT_EQ(rig.hands->lHandIndex[2], distance(*rig.leftSkeleton, HandBone::INDEX_TIP) * 1.25f);
     EXPECT_FLOAT_EQ(rig.hands->rHandIndex[2], distance(*rig.rightSkeleton, HandBone::INDEX_TIP));

@@ -37,12 +37,7 @@ struct TrackedRightHand {
         xr.backend.Hand(Handedness::Right).rootRotation = Quaternion::Euler(30, 20, 0);
     }
 
-    Transform* Bone(int id) const {
-        for (const HandSkeletonBone& bone : skeleton.Bones()) {
-            if (bone.id == id) return bone.transform.Get();
-        }
-        return nullptr;
-    }
+    Transform* Bone(int id) const { return skeleton.Bone(id); }
 
     TestWorld world;
     SimulatedXR xr{world.GetEngine()};

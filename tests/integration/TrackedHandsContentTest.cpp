@@ -58,12 +58,7 @@ struct BareHands {
     HandSkeleton* Skeleton(Handedness side) const {
         return (side == Handedness::Left ? hands->leftSkele : hands->rightSkele).Get();
     }
-    Transform* IndexTip(Handedness side) const {
-        for (const HandSkeletonBone& bone : Skeleton(side)->Bones()) {
-            if (bone.id == HandBone::INDEX_TIP) return bone.transform.Get();
-        }
-        return nullptr;
-    }
+    Transform* IndexTip(Handedness side) const { return Skeleton(side)->Bone(HandBone::INDEX_TIP); }
 
     std::unique_ptr<LevelSession> session;
     SimulatedBackend* backend = nullptr;

@@ -57,10 +57,7 @@ TEST(OpenXRHandsTest, JointsBecomeTheSkeletonWithTheIndexTipWhereTheRuntimeHasIt
     EXPECT_EQ(hand.bones.size(), static_cast<std::size_t>(HandBone::COUNT));
     EXPECT_EQ(hand.fingerConfidence[1], TrackingConfidence::High);
     ASSERT_TRUE(skeleton.IsInitialized());
-    Transform* tip = nullptr;
-    for (const HandSkeletonBone& bone : skeleton.Bones()) {
-        if (bone.id == HandBone::INDEX_TIP) tip = bone.transform.Get();
-    }
+    const Transform* tip = skeleton.Bone(HandBone::INDEX_TIP);
     ASSERT_NE(tip, nullptr);
     const XrVector3f expected = rig.Script().handJoints[1].joints[XR_HAND_JOINT_INDEX_TIP_EXT].position;
     EXPECT_NEAR(tip->Position().x, expected.x, 1e-4f);
