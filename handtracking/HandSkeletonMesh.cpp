@@ -1,7 +1,9 @@
 #include "handtracking/HandSkeletonMesh.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/content/Registration.h"
 #include "engine/core/SceneObject.h"
@@ -64,15 +66,9 @@ const CapsuleTemplate& Template() {
     return capsule;
 }
 
-struct MeshArrays {
-    std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;
-    std::vector<std::uint32_t> triangles;
-};
-
 // The template's y onto the bone (from `from` to `to`), keeping its handedness so that the faces
 // still wind outwards.
-void AddCapsule(MeshArrays& arrays, Vector3 from, Vector3 to, float radius) {
+void AddCapsule(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, Vector3 from, Vector3 to, float radius) {
     const Vector3 along = to - from;
     const float length = along.Magnitude();
     const Vector3 up = length > 1e-6f ? along / length : Vector3::Up();
@@ -80,14 +76,23 @@ void AddCapsule(MeshArrays& arrays, Vector3 from, Vector3 to, float radius) {
     const Vector3 x = Vector3::Cross(up, reference).Normalized();
     const Vector3 z = Vector3::Cross(x, up);
     const CapsuleTemplate& capsule = Template();
-    const auto first = static_cast<std::uint32_t>(arrays.vertices.size());
     for (std::size_t i = 0; i < capsule.offsets.size(); ++i) {
         const Vector3 offset = capsule.offsets[i];
         const Vector3 normal = x * offset.x + up * offset.y + z * offset.z;
-        arrays.vertices.push_back((capsule.caps[i] > 0 ? to : from) + normal * radius);
-        arrays.normals.push_back(normal);
+        vertices.push_back((capsule.caps[i] > 0 ? to : from) + normal * radius);
+        normals.push_back(normal);
     }
-    for (std::uint32_t index : capsule.triangles) arrays.triangles.push_back(first + index);
+}
+
+std::vector<std::uint32_t> CapsuleTriangles(std::size_t capsules) {
+    const CapsuleTemplate& capsule = Template();
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(capsules * capsule.triangles.size());
+    for (std::size_t i = 0; i < capsules; ++i) {
+        const auto first = static_cast<std::uint32_t>(i * capsule.offsets.size());
+        for (std::uint32_t index : capsule.triangles) triangles.push_back(first + index);
+    }
+    return triangles;
 }
 
 }  // namespace
@@ -121,39 +126,50 @@ void HandSkeletonMesh::Clear() {
     if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) renderer->SetMesh(_mesh);
 }
 
-void HandSkeletonMesh::Write(const HandSkeleton& skeleton) {
+bool HandSkeletonMesh::JoinsAreLive() const {
+    if (_joins.empty()) return false;
+    for (const auto& [from, to] : _joins) {
+        if (!from || !to) return false;
+    }
+    return true;
+}
+
+// Every bone from its parent bone, then the knuckles; found again only when the skeleton is rebuilt
+// (its old bones are gone then).
+void HandSkeletonMesh::FindJoins(const HandSkeleton& skeleton) {
+    _joins.clear();
     const Transform& space = GetTransform();
-    const auto jointOf = [&skeleton, &space](int id, Vector3& at) {
-        for (const HandSkeletonBone& bone : skeleton.Bones()) {
-            if (bone.id != id) continue;
-            const Transform* transform = bone.transform.Get();
-            if (!transform) return false;
-            at = space.InverseTransformPoint(transform->Position());
-            return true;
-        }
-        return false;
-    };
-    MeshArrays arrays;
-    int capsules = 0;
-    const auto join = [&](int fromId, int toId) {
-        Vector3 from, to;
-        if (!jointOf(fromId, from) || !jointOf(toId, to)) return;
-        AddCapsule(arrays, from, to, boneRadius);
-        ++capsules;
-    };
     for (const HandSkeletonBone& bone : skeleton.Bones()) {
-        const Transform* transform = bone.transform.Get();
-        const Transform* parent = transform ? transform->Parent() : nullptr;
+        Transform* transform = bone.transform.Get();
+        Transform* parent = transform ? transform->Parent() : nullptr;
         if (!parent || parent == &space) continue;
         for (const HandSkeletonBone& other : skeleton.Bones()) {
-            if (other.transform.Get() == parent) join(other.id, bone.id);
+            if (other.transform.Get() == parent) _joins.emplace_back(parent, transform);
         }
     }
-    for (const auto& [from, to] : KNUCKLES) join(from, to);
+    for (const auto& [from, to] : KNUCKLES) {
+        Transform* a = skeleton.Bone(from);
+        Transform* b = skeleton.Bone(to);
+        if (a && b) _joins.emplace_back(a, b);
+    }
+}
 
-    _mesh->SetVertices(std::move(arrays.vertices));
-    _mesh->SetNormals(std::move(arrays.normals));
-    if (capsules != _capsules) _mesh->SetTriangles(std::move(arrays.triangles));
+void HandSkeletonMesh::Write(const HandSkeleton& skeleton) {
+    if (!JoinsAreLive()) FindJoins(skeleton);
+    const Transform& space = GetTransform();
+    const std::size_t perCapsule = Template().offsets.size();
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    vertices.reserve(_joins.size() * perCapsule);
+    normals.reserve(_joins.size() * perCapsule);
+    for (const auto& [from, to] : _joins) {
+        AddCapsule(vertices, normals, space.InverseTransformPoint(from->Position()),
+                   space.InverseTransformPoint(to->Position()), boneRadius);
+    }
+    const int capsules = static_cast<int>(_joins.size());
+    _mesh->SetVertices(std::move(vertices));
+    _mesh->SetNormals(std::move(normals));
+    if (capsules != _capsules) _mesh->SetTriangles(CapsuleTriangles(_joins.size()));
     _capsules = capsules;
     // The renderer files the hand anew where its bounds now are.
     if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) renderer->SetMesh(_mesh);

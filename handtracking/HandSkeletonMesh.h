@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace ballpoint {
 
 class HandSkeleton;
 class Mesh;
+class Transform;
 
 // Draws the tracked hand of its object: a capsule along every bone of the HandSkeleton beside it,
 // from the bone's parent joint to its own, and across the knuckles, written after every frame into
@@ -36,9 +38,13 @@ protected:
 private:
     void Write(const HandSkeleton& skeleton);
     void Clear();
+    bool JoinsAreLive() const;
+    void FindJoins(const HandSkeleton& skeleton);
 
     std::shared_ptr<Mesh> _mesh;
     int _capsules = 0;
+    // The joints each capsule runs between.
+    std::vector<std::pair<Ref<Transform>, Ref<Transform>>> _joins;
 };
 
 }  // namespace ballpoint
