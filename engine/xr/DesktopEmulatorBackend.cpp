@@ -77,9 +77,7 @@ Vector3 DesktopEmulatorBackend::FingertipPosition(Handedness hand) const {
 Vector3 DesktopEmulatorBackend::FingertipOnHand(int hand) const {
     if (!_trackedHands) return _settings.fingertipOffset;
     // The tracked index tip as the hand's shape puts it, so that pinching does not move it away.
-    TrackedHandState shaped;
-    HandSkeletonPoser::Pose(shaped, hand == 0 ? Handedness::Left : Handedness::Right, _shapes[hand]);
-    return HandSkeletonPoser::BoneInHandSpace(shaped, HandBone::INDEX_TIP);
+    return HandSkeletonPoser::BoneInHandSpace(_posed[hand], HandBone::INDEX_TIP);
 }
 
 Quaternion DesktopEmulatorBackend::HandTilt(Handedness hand) const {
@@ -130,6 +128,7 @@ void DesktopEmulatorBackend::Poll(XRFrameState& state, float deltaTime) {
     for (int i = 0; i < 2; ++i) {
         _shapes[i] = Index(_activeHand) == i ? ShapeOfActiveHand(input) : HandPose{};
         _shapes[i].pinch = Index(_activeHand) == i && input.IsHeld(DesktopMouseButton::Left) ? 1.0f : 0.0f;
+        if (_trackedHands) HandSkeletonPoser::Pose(_posed[i], i == 0 ? Handedness::Left : Handedness::Right, _shapes[i]);
     }
     UpdatePoses(deltaTime);
     Write(state, input);
@@ -303,7 +302,8 @@ void DesktopEmulatorBackend::Write(XRFrameState& state, const DesktopInputState&
         hand.tracked = _trackedHands;
         if (!_trackedHands) continue;
         const float pinch = _shapes[i].pinch;
-        HandSkeletonPoser::Pose(hand, i == 0 ? Handedness::Left : Handedness::Right, _shapes[i]);
+        hand.bones = _posed[i].bones;
+        hand.capsules = _posed[i].capsules;
         hand.handScale = 1;
         hand.rootPosition = _hands[i].position;
         hand.rootRotation = _hands[i].rotation;

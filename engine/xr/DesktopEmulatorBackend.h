@@ -10,6 +10,7 @@
 #include "engine/xr/DesktopInputState.h"
 #include "engine/xr/HandPose.h"
 #include "engine/xr/Handedness.h"
+#include "engine/xr/TrackedHandState.h"
 #include "engine/xr/XRBackend.h"
 
 namespace ballpoint {
@@ -136,8 +137,9 @@ private:
     Handedness _activeHand = Handedness::Right;
     bool _trackedHands = false;
     Hand _hands[2];
-    // This frame's shape of each tracked hand.
+    // This frame's shape of each tracked hand, and its bones and capsules in that shape.
     HandPose _shapes[2]{};
+    TrackedHandState _posed[2];
     DesktopDrawingAid _drawingAid = DesktopDrawingAid::Off;
     // The plane of the stroke being drawn with the aid on, in tracking space.
     bool _onPlane = false;
