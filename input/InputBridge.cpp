@@ -1,10 +1,8 @@
 #include "input/InputBridge.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/content/Registration.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/math/Mathf.h"
 #include "engine/xr/HeadsetRuntime.h"
 #include "engine/xr/InputBinding.h"
@@ -99,12 +97,6 @@ float ActionFloat(const std::unique_ptr<InputAction>& action) { return action ? 
 
 Vector2 ActionVector(const std::unique_ptr<InputAction>& action) {
     return action ? action->ReadVector2() : Vector2::Zero();
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // Held and edges of a button under rule 5.
@@ -446,7 +438,7 @@ std::string InputBridge::GetControllerName() {
 }
 
 SDKProvider InputBridge::GetLoadedSDK() {
-    const std::string runtime = Lower(XRDevices::LoadedRuntimeName());
+    const std::string runtime = Lowercase(XRDevices::LoadedRuntimeName());
     if (runtime.empty()) return SDKProvider::Unknown;
     if (runtime.starts_with("oculus")) return SDKProvider::OculusSDK;
     if (runtime.starts_with("openvr")) return SDKProvider::OpenVR;
@@ -454,7 +446,7 @@ SDKProvider InputBridge::GetLoadedSDK() {
 }
 
 bool InputBridge::GetIsOculusDevice() {
-    return GetHMD().Manufacturer() == "Oculus" || Lower(XRDevices::LoadedRuntimeName()).find("oculus") != std::string::npos;
+    return GetHMD().Manufacturer() == "Oculus" || Lowercase(XRDevices::LoadedRuntimeName()).find("oculus") != std::string::npos;
 }
 
 bool InputBridge::GetIsOculusQuest() {

@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/RigidBody.h"
+#include "input/InputRules.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
 
@@ -23,8 +24,6 @@ float WholeSignedDegrees(float degrees) {
     if (whole > 180) whole -= 360;
     return whole;
 }
-
-float ZeroInsideDeadZone(float value, float deadZone) { return std::abs(value) < deadZone ? 0.0f : value; }
 
 }  // namespace
 
@@ -79,13 +78,9 @@ void JoystickControl::OnEveryFrame() {
     LeverPercentageY = (angleX - MinDegrees) / range * 100;
     OnJoystickChange(LeverPercentageX, LeverPercentageY);
 
-    float x = Mathf::Lerp(-1, 1, LeverPercentageX / 100);
-    float y = Mathf::Lerp(-1, 1, LeverPercentageY / 100);
-    if (DeadZone > 0) {
-        x = ZeroInsideDeadZone(x, DeadZone);
-        y = ZeroInsideDeadZone(y, DeadZone);
-    }
-    LeverVector = Vector2{x, y};
+    const float x = Mathf::Lerp(-1, 1, LeverPercentageX / 100);
+    const float y = Mathf::Lerp(-1, 1, LeverPercentageY / 100);
+    LeverVector = DeadZone > 0 ? InputRules::ApplyDeadZones({x, y}, DeadZone, DeadZone) : Vector2{x, y};
     OnJoystickChange(LeverVector);
 }
 

@@ -1,9 +1,7 @@
 #include "rig/ControllerModelSelector.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/content/Registration.h"
+#include "engine/core/Text.h"
 #include "engine/core/Transform.h"
 #include "input/InputBridge.h"
 
@@ -12,11 +10,6 @@ namespace ballpoint {
 namespace {
 
 const ComponentRegistration<ControllerModelSelector> REGISTRATION("ControllerModelSelector");
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -38,7 +31,7 @@ void ControllerModelSelector::OnApplicationQuit() { isQuitting = true; }
 void ControllerModelSelector::UpdateControllerModel() {
     InputBridge* input = InputBridge::Instance();
     if (!input) return;
-    const std::string name = Lower(input->GetControllerName());
+    const std::string name = Lowercase(input->GetControllerName());
     if (name.find("quest 2") != std::string::npos) {
         EnableChildController(0);
     } else if (name.find("quest") != std::string::npos) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/content/Describer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

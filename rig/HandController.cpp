@@ -22,14 +22,6 @@ constexpr int BASE_LAYER = 0;
 constexpr int THUMB_LAYER = 1;
 constexpr int POINT_LAYER = 2;
 
-template <class T>
-T* FirstActiveBelow(const SceneObject& object) {
-    for (T* found : object.GetComponentsInChildren<T>()) {
-        if (found->IsActiveAndEnabled()) return found;
-    }
-    return nullptr;
-}
-
 bool Usable(const Component* component) { return component && component->IsActiveAndEnabled(); }
 
 }  // namespace
@@ -69,14 +61,14 @@ void HandController::OnFirstActive() {
             GetTransform().SetLocalEulerAngles(offsetRotation());
         }
     }
-    if (!grabber) grabber = FirstActiveBelow<Grabber>(Owner());
+    if (!grabber) grabber = Owner().GetEnabledComponentInChildren<Grabber>();
     input = InputBridge::Instance();
 }
 
 void HandController::OnEveryFrame() {
     const Grabber* hand = grabber.Get();
     if (!Usable(hand)) {
-        grabber = FirstActiveBelow<Grabber>(Owner());
+        grabber = Owner().GetEnabledComponentInChildren<Grabber>();
         GripAmount = PointAmount = ThumbAmount = 0;
         return;
     }
@@ -93,7 +85,7 @@ void HandController::OnEveryFrame() {
             ThumbAmount = bridge->LeftThumbNear ? 0.0f : 1.0f;
         }
     }
-    if (!Usable(HandAnimator.Get())) HandAnimator = FirstActiveBelow<Animator>(Owner());
+    if (!Usable(HandAnimator.Get())) HandAnimator = Owner().GetEnabledComponentInChildren<Animator>();
     if (Animator* animator = HandAnimator.Get()) UpdateAnimationStates(*animator);
 }
 

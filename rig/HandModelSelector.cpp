@@ -20,13 +20,6 @@ SceneObject* ChildOf(const Ref<Transform>& holder, int index) {
     return &transform->GetChild(index).Owner();
 }
 
-Animator* FirstActiveAnimator(const SceneObject& model) {
-    for (Animator* animator : model.GetComponentsInChildren<Animator>()) {
-        if (animator->IsActiveAndEnabled()) return animator;
-    }
-    return nullptr;
-}
-
 HandController* ControllerAbove(const Ref<Transform>& holder) {
     const Transform* transform = holder.Get();
     const Transform* parent = transform ? transform->Parent() : nullptr;
@@ -65,19 +58,19 @@ void HandModelSelector::ChangeHandsModel(int childIndex, bool save) {
     }
     // Past the last model (or a stored index that is no model at all) comes the first.
     _selectedHandGFX = childIndex >= 0 && childIndex < count ? childIndex : 0;
-    for (const Ref<Transform>* holder : {&LeftHandGFXHolder, &RightHandGFXHolder}) {
-        if (SceneObject* model = ChildOf(*holder, _selectedHandGFX)) model->SetActive(true);
+    SceneObject* const leftModel = ChildOf(LeftHandGFXHolder, _selectedHandGFX);
+    SceneObject* const rightModel = ChildOf(RightHandGFXHolder, _selectedHandGFX);
+    for (SceneObject* model : {leftModel, rightModel}) {
+        if (model) model->SetActive(true);
     }
 
     HandController* leftHand = ControllerAbove(LeftHandGFXHolder);
     HandController* rightHand = ControllerAbove(RightHandGFXHolder);
     if (leftHand && rightHand) {
-        const SceneObject* leftModel = ChildOf(LeftHandGFXHolder, _selectedHandGFX);
-        const SceneObject* rightModel = ChildOf(RightHandGFXHolder, _selectedHandGFX);
-        leftHand->HandAnimator = leftModel ? FirstActiveAnimator(*leftModel) : nullptr;
-        rightHand->HandAnimator = rightModel ? FirstActiveAnimator(*rightModel) : nullptr;
+        leftHand->HandAnimator = leftModel ? leftModel->GetEnabledComponentInChildren<Animator>() : nullptr;
+        rightHand->HandAnimator = rightModel ? rightModel->GetEnabledComponentInChildren<Animator>() : nullptr;
     }
-    if (const SceneObject* left = ChildOf(LeftHandGFXHolder, _selectedHandGFX)) PoseTheShownModel(_selectedHandGFX, *left);
+    if (leftModel) PoseTheShownModel(_selectedHandGFX, *leftModel);
     if (save) Settings::SetInt(HAND_SELECTION_KEY, _selectedHandGFX);
 }
 

@@ -20,7 +20,7 @@ namespace {
 const ComponentRegistration<FingertipCues> REGISTRATION("FingertipCues");
 
 constexpr ControllerHand HANDS[2] = {ControllerHand::Left, ControllerHand::Right};
-// Buttons come and go with panels; they are looked for again this often.
+// Larger things under the fingertip (table tops, course floors) are not outlined.
 constexpr float MAXIMUM_HIGHLIGHT_EXTENT = 0.12f;
 
 std::uint32_t SolidLayers() {

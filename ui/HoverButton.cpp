@@ -95,9 +95,13 @@ void HoverButton::OnCreated() {
 // switched off keeps its touch, so that the finger leaving still releases it.
 void HoverButton::OnDisabled() {
     if (Owner().ActiveInHierarchy()) return;
+    ForgetTouch();
+    engaged = false;
+}
+
+void HoverButton::ForgetTouch() {
     collidersInTrigger.clear();
     SetHovering(false);
-    engaged = false;
     handEnteredPosition = endPosition;
     if (Transform* part = movingPart.Get()) part->SetLocalPosition(startPosition);
 }
@@ -120,15 +124,15 @@ void HoverButton::OnTriggerExit(Collider& other) {
                                     [&other](const Ref<Collider>& inside) { return inside.Get() == &other; });
     if (found == collidersInTrigger.end()) return;
     collidersInTrigger.erase(found);
-    ForgetSilentLeavers();
-    if (collidersInTrigger.empty()) EndTouch();
+    EndTouchIfNothingInside();
 }
 
-void HoverButton::ForgetSilentLeavers() {
+void HoverButton::EndTouchIfNothingInside() {
     std::erase_if(collidersInTrigger, [](const Ref<Collider>& inside) {
         const Collider* collider = inside.Get();
         return !collider || !collider->IsActiveAndEnabled();
     });
+    if (collidersInTrigger.empty()) EndTouch();
 }
 
 void HoverButton::EndTouch() {
@@ -143,10 +147,7 @@ void HoverButton::OnEveryFrame() {
     if (_raisedInFrame != Time::FrameCount()) buttonDown = buttonUp = false;
     Transform* part = movingPart.Get();
     if (!part) return;
-    if (hovering) {
-        ForgetSilentLeavers();
-        if (collidersInTrigger.empty()) EndTouch();
-    }
+    if (hovering) EndTouchIfNothingInside();
     const Transform* fingertip = hoveredTransform.Get();
     if (hovering && fingertip) {
         FollowFingertip(*fingertip);
@@ -189,10 +190,7 @@ void HoverButton::RaiseEvents(bool was, bool is) {
     if (buttonUp && now > lastInteractionButtonUp + timeBetweenInteractions) {
         Play(ButtonClickUp);
         lastInteractionButtonUp = now;
-        collidersInTrigger.clear();
-        if (Transform* part = movingPart.Get()) part->SetLocalPosition(startPosition);
-        SetHovering(false);
-        handEnteredPosition = endPosition;
+        ForgetTouch();
         StartRoutine(RaiseUpAfterDelay());
     }
     if (is) onButtonIsPressed.Invoke();

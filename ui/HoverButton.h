@@ -92,8 +92,11 @@ private:
     void FollowFingertip(const Transform& fingertip);
     void RaiseEvents(bool was, bool is);
     void EndTouch();
-    // Colliders that were switched off or destroyed inside the trigger send no leave.
-    void ForgetSilentLeavers();
+    // Colliders that were switched off or destroyed inside the trigger send no leave: forgotten,
+    // and the touch ends when none is left.
+    void EndTouchIfNothingInside();
+    // Nothing inside any more, the cap back up.
+    void ForgetTouch();
     void SetHovering(bool value);
     void Play(const std::shared_ptr<AudioClip>& clip);
     Routine RaiseDownAfterDelay();

@@ -3,7 +3,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "engine/core/Text.h"
 
 namespace ballpoint {
 
@@ -12,11 +13,6 @@ namespace {
 std::uint64_t NextClipId() {
     static std::uint64_t next = 0;
     return ++next;
-}
-
-std::string Lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/content/FileAssetRegistry.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FileAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace ballpoint {
 
@@ -13,9 +13,7 @@ std::string ExtensionOf(std::string_view path) {
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-    std::string extension(path.substr(dot));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+    return Lowercase(std::string(path.substr(dot)));
 }
 
 std::string AssetTypeNameOf(const Asset& asset) {

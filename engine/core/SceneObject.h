@@ -63,6 +63,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Depth first, this object first: the first one that is enabled on an active object.
+    template <class T>
+    T* GetEnabledComponentInChildren() const;
     // This object, then each ancestor.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -175,6 +178,25 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
             return true;
         },
         includeInactive);
+    return result;
+}
+
+template <class T>
+T* SceneObject::GetEnabledComponentInChildren() const {
+    T* result = nullptr;
+    VisitHierarchy(
+        [&result](SceneObject& object) {
+            for (const auto& component : object._components) {
+                if (!component->IsAlive()) continue;
+                auto* found = dynamic_cast<T*>(component.get());
+                if (found && found->IsActiveAndEnabled()) {
+                    result = found;
+                    return false;
+                }
+            }
+            return true;
+        },
+        false);
     return result;
 }
 
