@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/content/Registration.h"
+#include "engine/core/RefActivation.h"
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tweens.h"
 #include "flow/LevelManager.h"
@@ -12,10 +13,6 @@ namespace ballpoint {
 
 namespace {
 const ComponentRegistration<LevelFinishPanel> REGISTRATION("LevelFinishPanel");
-
-void SetButtonActive(const Ref<HoverButton>& button, bool active) {
-    if (HoverButton* found = button.Get()) found->Owner().SetActive(active);
-}
 }  // namespace
 
 void LevelFinishPanel::Describe(Describer<LevelFinishPanel>& describer) {
@@ -75,13 +72,13 @@ void LevelFinishPanel::SetScoreText() {
 }
 
 void LevelFinishPanel::EnableButtons() {
-    SetButtonActive(nextLevelButton, true);
-    SetButtonActive(restartButton, true);
+    SetOwnerActive(nextLevelButton, true);
+    SetOwnerActive(restartButton, true);
 }
 
 void LevelFinishPanel::DisableButtons() {
-    SetButtonActive(nextLevelButton, false);
-    SetButtonActive(restartButton, false);
+    SetOwnerActive(nextLevelButton, false);
+    SetOwnerActive(restartButton, false);
 }
 
 void LevelFinishPanel::NextLevel() {
@@ -100,13 +97,11 @@ void LevelFinishPanel::Hide() {
 }
 
 void LevelFinishPanel::DisableChild() {
-    if (SceneObject* part = child.Get()) part->SetActive(false);
+    SetActive(child, false);
 }
 
 void LevelFinishPanel::SetHiddenObjectsActive(bool active) {
-    for (const Ref<SceneObject>& object : toDisableOnLevelFinish) {
-        if (SceneObject* found = object.Get()) found->SetActive(active);
-    }
+    SetActive(toDisableOnLevelFinish, active);
 }
 
 }  // namespace ballpoint

@@ -1,6 +1,7 @@
 #include "flow/TutorialManager.h"
 
 #include "engine/content/Registration.h"
+#include "engine/core/RefActivation.h"
 #include "flow/LevelManager.h"
 #include "flow/TutorialStep.h"
 #include "ui/HoverButton.h"
@@ -9,10 +10,6 @@ namespace ballpoint {
 
 namespace {
 const ComponentRegistration<TutorialManager> REGISTRATION("TutorialManager");
-
-void SetButtonActive(const Ref<HoverButton>& button, bool active) {
-    if (HoverButton* found = button.Get()) found->Owner().SetActive(active);
-}
 }  // namespace
 
 void TutorialManager::Describe(Describer<TutorialManager>& describer) {
@@ -26,7 +23,7 @@ void TutorialManager::Describe(Describer<TutorialManager>& describer) {
 }
 
 void TutorialManager::OnCreated() {
-    SetButtonActive(finishButton, false);
+    SetOwnerActive(finishButton, false);
     if (HoverButton* next = nextButton.Get()) next->onButtonUp.AddListener(*this, &TutorialManager::NextStep);
     if (HoverButton* finish = finishButton.Get()) finish->onButtonUp.AddListener(*this, &TutorialManager::FinishTutorial);
     StartTutorial();
@@ -41,15 +38,15 @@ void TutorialManager::NextStep() {
         SetStepActive(currentStep, true);
     }
     if (currentStep + 1 == StepCount()) {
-        SetButtonActive(nextButton, false);
-        if (_finishReveal) StopRoutine(_finishReveal);
+        SetOwnerActive(nextButton, false);
+        StopRoutine(_finishReveal);
         _finishReveal = StartRoutine(ShowFinishButton());
     }
 }
 
 Routine TutorialManager::ShowFinishButton() {
     co_await WaitSeconds{FINISH_DELAY};
-    SetButtonActive(finishButton, true);
+    SetOwnerActive(finishButton, true);
     _finishReveal.Reset();
 }
 
@@ -59,7 +56,7 @@ void TutorialManager::FinishTutorial() {
 
 void TutorialManager::SetStepActive(std::int32_t index, bool active) {
     if (index < 0 || index >= StepCount()) return;
-    if (TutorialStep* step = tutorialSteps[static_cast<std::size_t>(index)].Get()) step->Owner().SetActive(active);
+    SetOwnerActive(tutorialSteps[static_cast<std::size_t>(index)], active);
 }
 
 }  // namespace ballpoint

@@ -1,6 +1,7 @@
 #include "flow/TutorialStep.h"
 
 #include "engine/content/Registration.h"
+#include "engine/core/RefActivation.h"
 
 namespace ballpoint {
 
@@ -13,12 +14,8 @@ void TutorialStep::Describe(Describer<TutorialStep>& describer) {
 }
 
 void TutorialStep::OnEnabled() {
-    for (const Ref<SceneObject>& item : itemsToEnable) {
-        if (SceneObject* object = item.Get()) object->SetActive(true);
-    }
-    for (const Ref<SceneObject>& item : itemsToDisable) {
-        if (SceneObject* object = item.Get()) object->SetActive(false);
-    }
+    SetActive(itemsToEnable, true);
+    SetActive(itemsToDisable, false);
 }
 
 }  // namespace ballpoint

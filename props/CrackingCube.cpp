@@ -15,8 +15,6 @@ namespace {
 
 const ComponentRegistration<CrackingCube> REGISTRATION("CrackingCube");
 
-constexpr std::string_view BASE_COLOR = Material::BASE_COLOR;
-
 void SetColliderEnabled(const Component& cube, bool enabled) {
     if (Collider* collider = cube.GetComponent<Collider>()) collider->SetEnabled(enabled);
 }
@@ -31,7 +29,7 @@ void CrackingCube::OnCreated() {
     if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) {
         renderer->GetMaterial();
         myMaterial = renderer->SharedMaterial();
-        startingAlpha = myMaterial->GetColor(BASE_COLOR).a;
+        startingAlpha = myMaterial->GetColor(Material::BASE_COLOR).a;
     }
 }
 
@@ -50,12 +48,12 @@ Routine CrackingCube::CrackCube() {
 Routine CrackingCube::FadeMaterial() {
     if (!myMaterial) co_return;
     const float step = startingAlpha / (timeToCrack / FADE_STEP);
-    while (myMaterial->GetColor(BASE_COLOR).a > 0) {
-        Color color = myMaterial->GetColor(BASE_COLOR);
+    while (myMaterial->GetColor(Material::BASE_COLOR).a > 0) {
+        Color color = myMaterial->GetColor(Material::BASE_COLOR);
         co_await WaitSeconds{FADE_STEP};
         // Never below clear: rounding may leave a sliver of alpha for one more step.
         color.a = std::max(0.0f, color.a - step);
-        myMaterial->SetColor(BASE_COLOR, color);
+        myMaterial->SetColor(Material::BASE_COLOR, color);
     }
 }
 
@@ -64,9 +62,9 @@ void CrackingCube::RestoreCube() {
     StopRoutine(fadingRoutine);
     SetColliderEnabled(*this, true);
     if (myMaterial) {
-        Color color = myMaterial->GetColor(BASE_COLOR);
+        Color color = myMaterial->GetColor(Material::BASE_COLOR);
         color.a = startingAlpha;
-        myMaterial->SetColor(BASE_COLOR, color);
+        myMaterial->SetColor(Material::BASE_COLOR, color);
     }
 }
 

@@ -81,36 +81,26 @@ Routine MoveTable::SetStartingHeight() {
     Settings::SetFloat(TABLE_Y, position.y);
 }
 
-void MoveTable::MoveUp() {
-    const Transform* moved = table.Get();
-    if (moved && moved->Position().y < maxY) Step(Y, 1);
-}
+void MoveTable::MoveUp() { Move(Y, 1); }
 
-void MoveTable::MoveDown() {
-    const Transform* moved = table.Get();
-    if (moved && moved->Position().y > minY) Step(Y, -1);
-}
+void MoveTable::MoveDown() { Move(Y, -1); }
 
-void MoveTable::MoveRight() {
-    const Transform* moved = table.Get();
-    if (moved && moved->Position().x < maxX) Step(X, 1);
-}
+void MoveTable::MoveRight() { Move(X, 1); }
 
-void MoveTable::MoveLeft() {
-    const Transform* moved = table.Get();
-    if (moved && moved->Position().x > minX) Step(X, -1);
-}
+void MoveTable::MoveLeft() { Move(X, -1); }
 
-void MoveTable::Step(int axis, float direction) {
-    Transform& moved = *table.Get();
+// The limit is tested before the step, so the table may pass it by one frame's step.
+void MoveTable::Move(int axis, float direction) {
+    Transform* moved = table.Get();
+    if (!moved) return;
+    const Vector3 from = moved->Position();
+    const float at = axis == X ? from.x : from.y;
+    const float limit = axis == X ? (direction > 0 ? maxX : minX) : (direction > 0 ? maxY : minY);
+    if (direction > 0 ? at >= limit : at <= limit) return;
     const Vector3 along = axis == X ? Vector3::Right() : Vector3::Up();
-    const Vector3 position = moved.Position() + along * (direction * Time::DeltaTime() * moveAmount);
-    moved.SetPosition(position);
-    if (axis == X) {
-        Settings::SetFloat(TABLE_X, position.x);
-    } else {
-        Settings::SetFloat(TABLE_Y, position.y);
-    }
+    const Vector3 position = from + along * (direction * Time::DeltaTime() * moveAmount);
+    moved->SetPosition(position);
+    Settings::SetFloat(axis == X ? TABLE_X : TABLE_Y, axis == X ? position.x : position.y);
 }
 
 }  // namespace ballpoint

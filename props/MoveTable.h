@@ -59,8 +59,9 @@ private:
     void SetupButtons();
     void SetTablePosition();
     Routine SetStartingHeight();
-    // One frame's step along a world axis; stores the moved coordinate.
-    void Step(int axis, float direction);
+    // One frame's step along a world axis unless the table is at that end already; stores the moved
+    // coordinate.
+    void Move(int axis, float direction);
 };
 
 }  // namespace ballpoint

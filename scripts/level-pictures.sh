@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Writes doc/levels/LevelN.png for every level of the build list: the level as a player at the desktop
-# first sees it, rendered offscreen. Run it after changing a level; it builds the release build if needed.
+# first sees it, rendered offscreen. Run it after changing a level; it brings the release build up to date.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="$root/build/app/ballpoint"
-[[ -x "$game" ]] || "$root/scripts/build.sh" release
+"$root/scripts/build.sh" release
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$root/doc/levels"

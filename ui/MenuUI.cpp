@@ -4,6 +4,7 @@
 
 #include "engine/content/Registration.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RefActivation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,10 +24,6 @@ namespace {
 
 const ComponentRegistration<MenuUI> REGISTRATION("MenuUI");
 constexpr float LOAD_DELAY = 1.0f;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* found = object.Get()) found->SetActive(active);
-}
 
 void Paint(const Ref<TextLabel>& label, Color colour) {
     if (TextLabel* found = label.Get()) found->color = colour;
@@ -170,7 +167,7 @@ void MenuUI::SetLevelTexts() {
         const int number = static_cast<int>(slot) + 1 + LEVELS_PER_TAB * currentSelectedTabIndex;
         if (number > lastLevel) {
             for (std::size_t rest = slot; rest < levelButtons.size(); ++rest) {
-                if (LevelButton* hidden = levelButtons[rest].Get()) hidden->Owner().SetActive(false);
+                SetOwnerActive(levelButtons[rest], false);
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registration.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RefActivation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/xr/HeadsetRuntime.h"
@@ -16,10 +17,6 @@ namespace ballpoint {
 namespace {
 
 const ComponentRegistration<PauseUI> REGISTRATION("PauseUI");
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* found = object.Get()) found->SetActive(active);
-}
 
 ScreenFader* PlayerFader() {
     PlayerVR* player = PlayerVR::Instance();
