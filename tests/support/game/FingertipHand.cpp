@@ -41,19 +41,8 @@ FingertipHand::FingertipHand(TestWorld& world, PlayerVR& player, ControllerHand 
     (left ? player.leftIndexFingerTip : player.rightIndexFingerTip) = &tip.GetTransform();
 }
 
-SceneObject* FingertipHand::Hand() const { return _hand ? &_hand->Owner() : nullptr; }
-
 void FingertipHand::MoveTo(Vector3 position) {
     if (Transform* hand = _hand.Get()) hand->SetPosition(position - _tipOffset);
-}
-
-void FingertipHand::GlideTo(Vector3 position) {
-    while (const Transform* tip = _tip.Get()) {
-        const Vector3 now = tip->Position();
-        if (Vector3::Approximately(now, position, 1e-6f)) return;
-        MoveTo(Vector3::MoveTowards(now, position, STEP));
-        _world.Step();
-    }
 }
 
 FingertipHand::Travel FingertipHand::TravelOf(const HoverButton& button) {
