@@ -8,6 +8,7 @@
 #include "rig/HandCollision.h"
 #include "rig/PlayerVR.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ButtonTravel.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -46,12 +47,10 @@ void FingertipHand::MoveTo(Vector3 position) {
 }
 
 FingertipHand::Travel FingertipHand::TravelOf(const HoverButton& button) {
-    const Transform* part = button.movingPart.Get();
-    const Transform* parent = part ? part->Parent() : nullptr;
-    const Transform& space = parent ? *parent : button.GetTransform();
+    const ButtonTravel cap = ButtonTravel::Of(button);
     Travel travel;
-    travel.rest = space.TransformPoint(button.startPosition);
-    travel.pressed = space.TransformPoint(button.endPosition);
+    travel.rest = cap.rest;
+    travel.pressed = cap.pressed;
     const Vector3 down = travel.pressed - travel.rest;
     travel.approach = travel.rest - down.Normalized() * (down.Magnitude() + APPROACH);
     return travel;
