@@ -16,6 +16,7 @@
 #include "handtracking/HandTrackingSystem.h"
 #include "input/InputBridge.h"
 #include "tests/drawing/DrawingRig.h"
+#include "tests/support/RowName.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -24,11 +25,6 @@ namespace {
 constexpr Vector3 START{0, 1, 0};
 
 Vector3 AlongX(float metres) { return START + Vector3{metres, 0, 0}; }
-
-template <class Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
 
 // Opens a right-hand stroke at START with the trigger held.
 void OpenRightStroke(DrawingRig& rig) {

@@ -19,16 +19,6 @@
 namespace ballpoint {
 namespace {
 
-// A cube that has cracked, out of the way: its collider stays off until it is restored.
-CrackingCube& CrackedCube() {
-    SceneObject& object = SceneObject::Create("Cube");
-    object.GetTransform().SetPosition({-5, 0, 0});
-    object.AddComponent<BoxCollider>().SetEnabled(false);
-    return object.AddComponent<CrackingCube>();
-}
-
-bool Restored(const CrackingCube& cube) { return cube.GetComponent<BoxCollider>()->IsEnabled(); }
-
 // Counts FinishLevel calls through the completion flag being raised again.
 int FinishCount(LevelManager& level, int& finishes) {
     if (level.levelCompleted) {

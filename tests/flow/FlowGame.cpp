@@ -26,6 +26,7 @@
 #include "platform/OculusLeaderboards.h"
 #include "platform/OculusPlatform.h"
 #include "props/BlockedThingsManager.h"
+#include "props/CrackingCube.h"
 #include "rig/PlayerVR.h"
 #include "rig/ScreenFader.h"
 #include "tests/support/game/PushButton.h"
@@ -267,5 +268,14 @@ void FlowGame::BuildLevel() {
     level.levelText = t.levelText;
     t.level = &level;
 }
+
+CrackingCube& CrackedCube() {
+    SceneObject& object = SceneObject::Create("Cube");
+    object.GetTransform().SetPosition({-5, 0, 0});
+    object.AddComponent<BoxCollider>().SetEnabled(false);
+    return object.AddComponent<CrackingCube>();
+}
+
+bool Restored(const CrackingCube& cube) { return cube.GetComponent<BoxCollider>()->IsEnabled(); }
 
 }  // namespace ballpoint

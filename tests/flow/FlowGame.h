@@ -13,6 +13,7 @@ namespace ballpoint {
 class Ball;
 class BlockedThingsManager;
 class BoxCollider;
+class CrackingCube;
 class DrawAndGrabManager;
 class FinishPlatform;
 class HoverButton;
@@ -111,5 +112,10 @@ private:
     Subscription _loaded;
     LevelTable _table;
 };
+
+// A cube that has cracked, out of the way in the active scene: its collider stays off until it is
+// restored.
+CrackingCube& CrackedCube();
+bool Restored(const CrackingCube& cube);
 
 }  // namespace ballpoint

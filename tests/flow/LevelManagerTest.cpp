@@ -3,7 +3,6 @@
 #include "drawing/DrawAndGrabManager.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathPrint.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -194,10 +193,7 @@ TEST(LevelManagerTest, ResetLevelRestoresPaintCubesAndClearsTheDrawing) {
     FlowGame game;
     game.Load("Level1");
     LevelTable& t = game.Table();
-    SceneObject& cracked = SceneObject::Create("Cube");
-    cracked.GetTransform().SetPosition({-5, 0, 0});
-    cracked.AddComponent<BoxCollider>().SetEnabled(false);
-    CrackingCube& cube = cracked.AddComponent<CrackingCube>();
+    CrackingCube& cube = CrackedCube();
     Transform* root = t.drawing->Root();
     ASSERT_NE(root, nullptr);
     SceneObject::Create("Segment A", root);
@@ -214,7 +210,7 @@ TEST(LevelManagerTest, ResetLevelRestoresPaintCubesAndClearsTheDrawing) {
     EXPECT_EQ(t.paintText->Text(), "100");
     EXPECT_TRUE(t.ballBody->IsKinematic());
     EXPECT_TRUE(t.blocked->ItemsEnabled());
-    EXPECT_TRUE(cube.GetComponent<BoxCollider>()->IsEnabled()) << "the cracked cube is whole again";
+    EXPECT_TRUE(Restored(cube)) << "the cracked cube is whole again";
     EXPECT_TRUE(root->Owner().Children().empty());
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
 #include "engine/xr/HandSkeleton.h"
@@ -116,10 +117,7 @@ const ShippedPose SHIPPED_POSES[] = {
     {"TeleportKeyUp", Shape::PointThumbDown, Handedness::Left},
 };
 
-std::filesystem::path PoseFolder() {
-    const char* source = std::getenv("BALLPOINT_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content" / "data" / "poses";
-}
+std::filesystem::path PoseFolder() { return DefaultContentRoot() / "data" / "poses"; }
 
 // Tenths of a millimetre, written as the decimals they are.
 double Rounded(float value) { return std::round(static_cast<double>(value) * 10000.0) / 10000.0; }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -76,16 +76,11 @@ constexpr const char* RIG = R"({"objects": [
   ]}
 ]})";
 
-std::filesystem::path ContentDir() {
-    const char* source = std::getenv("BALLPOINT_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content";
-}
-
 TEST(HandTrackingContent, AnAuthoredRigFindsItsHandsFollowsTheTipsAndGrabsByPinch) {
     TestWorld world;
     world.GetEngine().AddModule(std::make_unique<PhysicsModule>());
     SimulatedXR xr(world.GetEngine());
-    ContentLibrary library(ContentDir());
+    ContentLibrary library(DefaultContentRoot());
     world.GetEngine().Scenes().SetBuildList({"Hands"});
     world.GetEngine().Scenes().RegisterBuilder("Hands", [&library](Scene& scene) {
         auto loaded = library.LoadSceneText(RIG, "content/scenes/Hands.json", scene);

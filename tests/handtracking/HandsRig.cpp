@@ -1,6 +1,6 @@
+#include "engine/content/ContentRoot.h"
 #include "tests/handtracking/HandsRig.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -106,8 +106,7 @@ void HandsRig::SetConfidence(Handedness hand, int finger, bool high) {
 Grabber* HandsRig::TrackedGrabber(Handedness hand) const { return hand == Handedness::Left ? leftGrabber : rightGrabber; }
 
 std::shared_ptr<FingersPose> LoadShippedPose(const std::string& name) {
-    const char* source = std::getenv("BALLPOINT_SOURCE_DIR");
-    ContentLibrary library(std::filesystem::path(source ? source : ".") / "content");
+    ContentLibrary library(DefaultContentRoot());
     auto loaded = library.Load<FingersPose>("data/poses/" + name + ".json");
     EXPECT_TRUE(loaded) << loaded.ErrorMessage();
     return loaded ? loaded.Value() : nullptr;

@@ -140,7 +140,7 @@ TEST(ContentWiringTest, TheLogoAndTheMenuAreDrawnOverTheFadedView) {
 TEST(ContentWiringTest, FinishingLevel1FromBootSubmitsTheScoreAndUnlocksItsAchievement) {
     LevelManager::currentLevel.reset();
     OculusPlatform::ResetRunState();
-    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / "FromBoot.input");
+    auto replay = ReplayBackend::Open(LevelSession::Replay("FromBoot"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "interaction/JoystickControl.h"
+#include "tests/support/game/ButtonTravel.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -15,11 +16,10 @@ constexpr float HAND_BREADTH = 0.08f;
 
 ButtonPushLine ButtonPushLine::Of(const HoverButton& button) {
     const Transform* cap = button.movingPart.Get();
-    const Transform* space = cap ? cap->Parent() : nullptr;
-    if (!space) return {button.GetTransform().Position(), button.GetTransform().Position()};
-    const Vector3 down = space->TransformPoint(button.endPosition);
-    const Vector3 inward = (down - space->TransformPoint(button.startPosition)).Normalized();
-    return {down - inward * HAND_BREADTH, down};
+    if (!cap || !cap->Parent()) return {button.GetTransform().Position(), button.GetTransform().Position()};
+    const ButtonTravel travel = ButtonTravel::Of(button);
+    const Vector3 inward = (travel.pressed - travel.rest).Normalized();
+    return {travel.pressed - inward * HAND_BREADTH, travel.pressed};
 }
 
 const Transform& LeverHandle(const JoystickControl& stick) {

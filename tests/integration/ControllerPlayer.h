@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "tests/integration/ScriptedHand.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -30,9 +31,8 @@ public:
     // The index fingertip on the controller hand, in the controller's frame; the hand's grabber
     // takes hold there too. The scripted controllers are not turned.
     static constexpr Vector3 TIP_ON_CONTROLLER{0, 0, 0.05f};
-    // Where the right hand waits, and the left hand all along.
-    static constexpr Vector3 REST{0.3f, 1.0f, 0.1f};
-    static constexpr Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
+    static constexpr Vector3 REST = SCRIPTED_HAND_REST;
+    static constexpr Vector3 LEFT_HAND_AWAY = SCRIPTED_LEFT_HAND_AWAY;
 
     ControllerPlayer(LevelSession& session, Apply apply)
         : ScriptedHand(session, std::move(apply), REST, &ControllerFrame::grip) {}

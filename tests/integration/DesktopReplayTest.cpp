@@ -8,48 +8,36 @@
 #include "engine/settings/Settings.h"
 #include "engine/xr/DesktopEmulatorBackend.h"
 #include "engine/xr/DesktopKeyMap.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/XRModule.h"
 #include "engine/core/SceneQuery.h"
 #include "flow/Ball.h"
 #include "flow/LevelFinishPanel.h"
 #include "flow/LevelManager.h"
-#include "interaction/JoystickControl.h"
 #include "interaction/Slider.h"
-#include "tests/integration/ControlGeometry.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 #include "tests/integration/DesktopPlayer.h"
 #include "tests/integration/DesktopSession.h"
+#include "tests/integration/Level1Moves.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 
 namespace ballpoint {
 namespace {
 
-constexpr int SECOND = 72;
-// Three level strokes side by side over the gap, a little below the start platform's top.
-constexpr float STROKE_XS[] = {-0.02f, 0.0f, 0.02f};
+using Level1Moves::SECOND;
+using Level1Moves::SPEED_UP;
+using Level1Moves::STROKE_XS;
+// The strokes of Level1Moves, but level (the drawing aid keeps the depth, not the height), a
+// little below the start platform's top.
 constexpr float STROKE_Y = 0.885f;
-constexpr float STROKE_FROM_Z = 0.53f;
-constexpr float STROKE_TO_Z = 0.8f;
-constexpr float ROLLING_SPEED = 0.3f;
-constexpr float FINISH_Z = 0.8f;
-// The ball speed knob goes this far towards its high end.
-constexpr Vector3 SPEED_UP{0.03f, 0, 0};
-// The lever is pushed away from the player while the ball is slow.
-constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
-
-std::filesystem::path DesktopReplayPath() { return LevelSession::ContentDir() / "replays" / "DesktopFromBoot.input"; }
-
-bool Loaded(const LevelSession& session, const std::string& name) {
-    return !session.Loads().empty() && session.Loads().back().name == name;
-}
+constexpr float STROKE_FROM_Z = Level1Moves::STROKE_FROM.z;
+constexpr float STROKE_TO_Z = Level1Moves::STROKE_TO.z;
 
 Key KeyOf(DesktopAction action) { return KeyFromName(DesktopKeyName(DesktopKeyMap::KeyFor(action))); }
 
 void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
     const Ref<MenuUI> menu(FindFirst<MenuUI>());
     ASSERT_TRUE(menu->levelModeButton && menu->levelModeStartButton);
@@ -57,18 +45,7 @@ void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
     player.Wait(SECOND / 2);
     ASSERT_TRUE(menu) << "LEVELS led out of the menu";
     player.Press(*menu->levelModeStartButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
-}
-
-// The lever held pushed while the ball is slow and upright once it rolls, as a person does.
-void Steer(DesktopPlayer& player, const JoystickControl& stick, const RigidBody& ball) {
-    player.Grab(LeverHandle(stick));
-    const Vector3 upright = player.Fingertip();
-    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
-        player.NudgeTipTowards(ball.Velocity().z < ROLLING_SPEED ? upright + LEVER_PUSH : upright, 0.004f);
-    }
-    player.MoveTipTo(upright, 20);
-    player.LetGo();
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Level1"); }, 4 * SECOND));
 }
 
 // From the boot logo to Level2, with the mouse and the keys only: LEVELS and PLAY LEVEL in the menu,
@@ -104,27 +81,25 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     ASSERT_TRUE(ball && ball->joystick);
     const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
-    Steer(player, *ball->joystick, *body);
+    Level1Moves::Steer(player, *ball->joystick, *body, Level1Moves::FINISH_Z);
     ASSERT_TRUE(player.WaitUntil([&] { return LevelManager::Instance() && LevelManager::Instance()->levelCompleted; },
                                  8 * SECOND))
         << "the ball did not finish";
     player.Wait(6 * SECOND);
     player.Press(*level->finishPanel->nextLevelButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level2"); }, 3 * SECOND));
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Level2"); }, 3 * SECOND));
     player.Wait(SECOND / 2);
 }
 
-// Plays Level1 live through the emulator, recording to `recording` when given.
-void PlayLive(const std::filesystem::path* recording) {
+// Plays Level1 live through the emulator, recording as the replay `recording` when given.
+void PlayLive(const char* recording) {
     LevelManager::currentLevel.reset();
     DesktopSession desktop;
     DesktopEmulatorBackend& emulator = desktop.emulator;
     LevelSession& session = desktop.session;
     ASSERT_TRUE(session.Load("Boot"));
     if (recording) {
-        auto recorder = InputRecorder::Create(*recording, RecordingStart::Here(session.World().GetEngine()));
-        ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-        session.Xr().StartRecording(std::move(recorder).Value());
+        ASSERT_TRUE(StartRecordingHere(session, recording));
     }
     DesktopPlayer player(session, emulator);
     PlayLevel1FromBoot(session, player);
@@ -139,8 +114,7 @@ TEST(DesktopReplayTest, AMouseAndKeysPlayerFinishesLevel1FromTheMenu) { PlayLive
 // Writes the recording that FromBootReplay and the executable's tests play back.
 TEST(DesktopReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    const std::filesystem::path path = DesktopReplayPath();
-    PlayLive(&path);
+    PlayLive("DesktopFromBoot");
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/XRModule.h"
 #include "interaction/Grabbable.h"
 #include "interaction/Grabber.h"
 #include "tests/integration/FreemodeGrabScript.h"
@@ -20,13 +17,11 @@
 namespace ballpoint {
 namespace {
 
-std::filesystem::path FreemodeReplay() { return LevelSession::ContentDir() / "replays" / "FreemodeGrab.input"; }
-
 // Regenerates content/replays/FreemodeGrab.input from the script (BALLPOINT_WRITE_REPLAY=1).
 TEST(FreemodeGrabReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     FreemodeGrabScript script;
-    RecordScript(FreemodeReplay(), "Freemode", script);
+    RecordScript("FreemodeGrab", "Freemode", script);
 }
 
 Grabber* RightGrabber() {
@@ -39,7 +34,7 @@ Grabber* RightGrabber() {
 // The recording, through the rig's real grabbers: a drawn piece carried and put down, the ball
 // thrown into the box.
 TEST(FreemodeGrabReplayTest, APieceIsCarriedAndTheBallLandsInTheBox) {
-    auto replay = ReplayBackend::Open(FreemodeReplay());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("FreemodeGrab"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

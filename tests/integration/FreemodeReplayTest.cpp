@@ -26,14 +26,12 @@ namespace {
 
 using Mark = FreemodeScript::Mark;
 
-std::filesystem::path FreemodeReplay() { return LevelSession::ContentDir() / "replays" / "Freemode.input"; }
-
 // Regenerates content/replays/Freemode.input from the script (BALLPOINT_WRITE_REPLAY=1).
 TEST(FreemodeReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     LevelManager::currentLevel.reset();
     FreemodeScript script;
-    RecordScript(FreemodeReplay(), "Freemode", script);
+    RecordScript("Freemode", "Freemode", script);
 }
 
 // Where the player stands and faces at one moment of the walk.
@@ -46,7 +44,7 @@ struct Place {
 
 TEST(FreemodeReplayTest, WalksTurnsAndTeleportsThroughFreeMode) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(FreemodeReplay());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("Freemode"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

@@ -12,13 +12,14 @@
 #include "interaction/JoystickControl.h"
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/StrokeMoves.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint::Level1Moves {
 
 // The moves of the Level1 solution that any scripted player makes the same way, with a hand that
-// can MoveTipTo, Wait, NudgeTipTowards, Grab and LetGo a handle, tell where its tip is (Now().tip)
-// and press to draw (SetDrawing: the trigger, or the pinch).
+// can MoveTipTo, Wait, NudgeTipTowards, Grab and LetGo a handle, tell where its tip is
+// (Fingertip()) and press to draw (SetDrawing: the trigger, or the pinch).
 
 inline constexpr int SECOND = 72;
 // Three strokes side by side over the gap, sloping a little down towards the finish.
@@ -30,6 +31,7 @@ inline constexpr Vector3 LIFT{0, 0.12f, 0};
 inline constexpr Vector3 SPEED_UP{0.03f, 0, 0};
 // The lever is pushed away from the player while the ball is slow.
 inline constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
+inline constexpr int STROKE_FRAMES = 90;
 inline constexpr float ROLLING_SPEED = 0.3f;
 inline constexpr float FINISH_Z = 0.8f;
 
@@ -38,24 +40,21 @@ void Draw(Player& player) {
     for (float x : STROKE_XS) {
         const Vector3 from = STROKE_FROM + Vector3{x, 0, 0};
         const Vector3 to = STROKE_TO + Vector3{x, 0, 0};
-        player.MoveTipTo(from, 30);
-        player.Wait(3);
-        player.SetDrawing(true);
-        player.Wait(3);
-        player.MoveTipTo(to, 90);
-        player.SetDrawing(false);
-        player.Wait(3);
-        player.MoveTipTo(to + LIFT, 15);
+        player.MoveTipTo(from, StrokeMoves::APPROACH_FRAMES);
+        StrokeMoves::PressToDraw(player);
+        player.MoveTipTo(to, STROKE_FRAMES);
+        StrokeMoves::LiftOff(player, to + LIFT);
     }
 }
 
-// Holds the lever pushed while the ball is slow and upright once it rolls, until it is over the gap.
+// Holds the lever pushed while the ball is slow and upright once it rolls, until the ball is past
+// `stopZ` (or six seconds have gone).
 template <class Player>
-void Steer(Player& player, const JoystickControl& stick, const RigidBody& ball) {
+void Steer(Player& player, const JoystickControl& stick, const RigidBody& ball, float stopZ) {
     const Transform& lever = LeverHandle(stick);
     player.Grab(lever);
-    const Vector3 upright = player.Now().tip;
-    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < FINISH_Z; ++frame) {
+    const Vector3 upright = player.Fingertip();
+    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < stopZ; ++frame) {
         const bool slow = ball.Velocity().z < ROLLING_SPEED;
         player.NudgeTipTowards(slow ? upright + LEVER_PUSH : upright, 0.004f);
     }
@@ -73,15 +72,13 @@ void StartSteerAndGoOn(LevelSession& session, Player& player, LevelManager& leve
     ASSERT_TRUE(ball && ball->joystick);
     const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
-    Steer(player, *ball->joystick, *body);
+    Steer(player, *ball->joystick, *body, FINISH_Z);
     player.MoveTipTo(rest, 30);
     ASSERT_TRUE(player.WaitUntil([&] { return level.levelCompleted; }, 8 * SECOND)) << "the ball did not finish";
     player.Wait(static_cast<int>(LevelFinishPanel::COUNT_SECONDS) * SECOND + SECOND);
     ASSERT_TRUE(level.finishPanel && level.finishPanel->nextLevelButton);
     player.Press(*level.finishPanel->nextLevelButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return !session.Loads().empty() && session.Loads().back().name == "Level2"; },
-                                 3 * SECOND))
-        << "NEXT did not lead on";
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Level2"); }, 3 * SECOND)) << "NEXT did not lead on";
     player.Wait(SECOND / 2);
 }
 

@@ -14,8 +14,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/settings/Settings.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/XRModule.h"
 #include "flow/Ball.h"
@@ -27,6 +25,7 @@
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/Level1Solution.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -46,13 +45,12 @@ protected:
 };
 
 struct ReplayRow {
-    const char* file;
+    const char* replay;
     const char* firstScene;
     Level1Start start;
 };
 
-const ReplayRow REPLAYS[] = {{"Level1.input", "Level1", Level1Start::InLevel1},
-                             {"FromBoot.input", "Boot", Level1Start::AtBoot}};
+const ReplayRow REPLAYS[] = {{"Level1", "Level1", Level1Start::InLevel1}, {"FromBoot", "Boot", Level1Start::AtBoot}};
 
 // Regenerates content/replays/ from the scripted player (BALLPOINT_WRITE_REPLAY=1).
 TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
@@ -63,14 +61,11 @@ TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
         SimulatedBackend& sim = *backend;
         LevelSession session(std::move(backend));
         ASSERT_TRUE(session.Load(row.firstScene));
-        auto recorder = InputRecorder::Create(LevelSession::ReplayPath().parent_path() / row.file,
-                                              RecordingStart::Here(session.World().GetEngine()));
-        ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-        session.Xr().StartRecording(std::move(recorder).Value());
+        ASSERT_TRUE(StartRecordingHere(session, row.replay));
         ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
         PlayLevel1(session, player, row.start);
         ASSERT_TRUE(session.Xr().StopRecording());
-        EXPECT_EQ(session.Loads().back().name, "Level2") << row.file << " plays the level through";
+        EXPECT_EQ(session.Loads().back().name, "Level2") << row.replay << " plays the level through";
     }
 }
 
@@ -80,26 +75,26 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
     const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
     ASSERT_TRUE(content) << content.ErrorMessage();
     const struct {
-        const char* file;
+        const char* replay;
         const char* firstScene;
-    } shipped[] = {{"Level1.input", "Level1"}, {"FromBoot.input", "Boot"}, {"FreemodeGrab.input", "Freemode"},
-                   {"DesktopFromBoot.input", "Boot"}, {"Tutorial.input", "Level0"}, {"TrackedLevel1.input", "Level1"},
-                   {"MenuTour.input", "Boot"}};
+    } shipped[] = {{"Level1", "Level1"}, {"FromBoot", "Boot"}, {"FreemodeGrab", "Freemode"},
+                   {"DesktopFromBoot", "Boot"}, {"Tutorial", "Level0"}, {"TrackedLevel1", "Level1"},
+                   {"MenuTour", "Boot"}};
     for (const auto& row : shipped) {
         LevelManager::currentLevel.reset();
-        auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / row.file);
+        auto replay = ReplayBackend::Open(LevelSession::Replay(row.replay));
         ASSERT_TRUE(replay) << replay.ErrorMessage();
-        EXPECT_EQ(replay.Value()->Start().scene, row.firstScene) << row.file;
+        EXPECT_EQ(replay.Value()->Start().scene, row.firstScene) << row.replay;
         EXPECT_EQ(replay.Value()->Start().contentFingerprint, content.Value())
-            << row.file << " was made on other content: make it again with scripts/remake-replays.sh";
-        EXPECT_FALSE(replay.Value()->CutShort()) << row.file;
+            << row.replay << " was made on other content: make it again with scripts/remake-replays.sh";
+        EXPECT_FALSE(replay.Value()->CutShort()) << row.replay;
         const std::size_t frames = replay.Value()->FrameCount();
         const std::string scene = replay.Value()->Start().scene;
         LevelSession session(std::move(replay).Value());
         ASSERT_TRUE(session.Load(scene));
         session.World().Step(static_cast<int>(frames));
-        EXPECT_FALSE(session.World().Log().Contains("may not reproduce")) << row.file;
-        EXPECT_FALSE(session.World().Log().Contains("No subsystems detected")) << row.file;
+        EXPECT_FALSE(session.World().Log().Contains("may not reproduce")) << row.replay;
+        EXPECT_FALSE(session.World().Log().Contains("No subsystems detected")) << row.replay;
     }
 }
 
@@ -107,15 +102,12 @@ TEST(Level1ReplayTest, TheShippedRecordingsStartWhereTheyWereMadeOnThisContent) 
 // headset; the other was made with mouse and keys through the desktop emulator (DesktopReplayTest).
 class FromBootReplay : public ::testing::TestWithParam<const char*> {};
 
-INSTANTIATE_TEST_SUITE_P(Recordings, FromBootReplay, ::testing::Values("FromBoot.input", "DesktopFromBoot.input"),
-                         [](const auto& row) {
-                             std::string name = row.param;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Recordings, FromBootReplay, ::testing::Values("FromBoot", "DesktopFromBoot"),
+                         [](const auto& row) { return std::string(row.param); });
 
 TEST_P(FromBootReplay, GoesThroughTheMenuToTheNextLevel) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(LevelSession::ReplayPath().parent_path() / GetParam());
+    auto replay = ReplayBackend::Open(LevelSession::Replay(GetParam()));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());
@@ -154,7 +146,7 @@ struct Level1Play {
 
 TEST(Level1ReplayTest, PlaysFromTheFirstStrokeToTheNextLevel) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(LevelSession::ReplayPath());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("Level1"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

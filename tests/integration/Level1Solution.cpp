@@ -25,12 +25,8 @@ namespace {
 constexpr int SECOND = ControllerPlayer::SECOND;
 using Level1Moves::SPEED_UP;
 
-bool Loaded(const LevelSession& session, const char* name) {
-    return !session.Loads().empty() && session.Loads().back().name == name;
-}
-
 void ThroughTheMenu(LevelSession& session, ControllerPlayer& player) {
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
     const Ref<MenuUI> menu(FindFirst<MenuUI>());
     ASSERT_TRUE(menu->levelModeButton);
@@ -42,7 +38,7 @@ void ThroughTheMenu(LevelSession& session, ControllerPlayer& player) {
     ASSERT_TRUE(menu && menu->levelModeStartButton);
     player.Press(*menu->levelModeStartButton);
     player.MoveTipTo(ControllerPlayer::REST, 40);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 4 * SECOND));
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Level1"); }, 4 * SECOND));
 }
 
 }  // namespace

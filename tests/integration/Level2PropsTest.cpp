@@ -37,8 +37,8 @@ constexpr int SECOND = ControllerPlayer::SECOND;
 
 // Level2 as the executable loads it, played with the right controller, its props found by what
 // they are.
-struct Level2 {
-    Level2() {
+struct Level2 : ControllerSession {
+    Level2() : ControllerSession("Level2") {
         if (!loaded) return;
         level = LevelManager::Instance();
         blocked = level ? level->blockedThings.Get() : nullptr;
@@ -55,10 +55,6 @@ struct Level2 {
     bool Wired() const { return loaded && level && blocked && cube && hint && reset && mover && marker && block; }
     Transform& Table() const { return *mover->table; }
 
-    ControllerSession played{"Level2"};
-    LevelSession* session = &played.session;
-    ControllerPlayer* player = &played.player;
-    bool loaded = played.loaded;
     LevelManager* level = nullptr;
     BlockedThingsManager* blocked = nullptr;
     CrackingCube* cube = nullptr;
@@ -78,7 +74,7 @@ const std::shared_ptr<Material>& LookOf(const Component& item) {
 TEST(Level2PropsTest, StartLocksTheBlockAndTheTableButtonsAndStopFreesThem) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     const auto listed = [&](const HoverButton* button) {
         return std::any_of(t.blocked->buttonsToBlock.begin(), t.blocked->buttonsToBlock.end(),
                            [&](const Ref<HoverButton>& entry) { return entry.Get() == button; });
@@ -117,7 +113,7 @@ TEST(Level2PropsTest, StartLocksTheBlockAndTheTableButtonsAndStopFreesThem) {
 TEST(Level2PropsTest, TheBlockCarriedIntoTheHintPutsItAwayAndResetBringsTheBlockBack) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     const Transform& blockTransform = t.block->GetTransform();
     const Vector3 stand = blockTransform.Position();
     const Vector3 hintAt = t.hint->GetTransform().Position();
@@ -150,7 +146,7 @@ TEST(Level2PropsTest, TheBlockCarriedIntoTheHintPutsItAwayAndResetBringsTheBlock
 TEST(Level2PropsTest, TheBallCracksTheStepAndALostBallMakesItWholeAgain) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     Collider* step = t.cube->GetComponent<Collider>();
     ASSERT_NE(step, nullptr);
     EXPECT_GT(t.cube->startingAlpha, 0.99f);
@@ -177,7 +173,7 @@ TEST(Level2PropsTest, TheFinishMarkerTurns) {
     ASSERT_TRUE(t.Wired());
     const Transform& turning = t.marker->GetTransform();
     const Vector3 before = turning.Forward();
-    t.player->Wait(SECOND);
+    t.player.Wait(SECOND);
     const float turned = Vector3::SignedAngle(before, turning.Forward(), turning.Up());
     EXPECT_NEAR(turned, -t.marker->speed, 0.5f) << "a second's turn about its down axis";
     EXPECT_GT(t.marker->speed, 0);
@@ -189,7 +185,7 @@ TEST(Level2PropsTest, TheFinishMarkerTurns) {
 TEST(Level2PropsTest, HoldingUpRaisesTheTableToItsHighestAndTheNextLoadKeepsIt) {
     Level2 t;
     ASSERT_TRUE(t.Wired());
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     player.Wait(SECOND / 2);  // past the first-time height
     EXPECT_NEAR(t.Table().Position().y, 0.8f, 1e-4f) << "0.7 m below a head at 1.5 m";
     EXPECT_EQ(Settings::GetInt(MoveTable::STARTING_HEIGHT_SET), 1);
@@ -214,7 +210,7 @@ TEST(Level2PropsTest, HoldingUpRaisesTheTableToItsHighestAndTheNextLoadKeepsIt) 
     EXPECT_FLOAT_EQ(Settings::GetFloat(MoveTable::TABLE_Y), highest);
     player.MoveTipTo(ButtonPushLine::Of(up).off, 20);
 
-    ASSERT_TRUE(t.session->Load("Level2"));
+    ASSERT_TRUE(t.session.Load("Level2"));
     player.Wait(2 * SECOND);
     const MoveTable* again = FindFirst<MoveTable>();
     ASSERT_NE(again, nullptr);
@@ -228,13 +224,13 @@ TEST(Level2PropsTest, TheSolutionCrossesTheCrackingStepAndLeavesTheTableWhereItW
     Level2 t;
     ASSERT_TRUE(t.Wired());
     const LevelSolution& solution = LevelSolutionOf("Level2");
-    t.player->Wait(SECOND / 2);  // past the first-time height
+    t.player.Wait(SECOND / 2);  // past the first-time height
     const Vector3 tableAt = t.Table().Position();
-    SetUpAndDraw(*t.player, solution);
+    SetUpAndDraw(t.player, solution);
     EXPECT_LT(t.level->drawSizeSlider->SlidePercentage(), 10) << "the knob went to its low end";
     EXPECT_LT(t.level->paintingCapacity, 60.0f) << "the strokes cost paint";
     EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
-    EXPECT_TRUE(StartAndSteer(*t.player, solution, 10 * SECOND)) << "the ball did not finish";
+    EXPECT_TRUE(StartAndSteer(t.player, solution, 10 * SECOND)) << "the ball did not finish";
     EXPECT_TRUE(t.cube->IsCracking()) << "the ball went over the cracking step";
     EXPECT_TRUE(Vector3::Approximately(t.Table().Position(), tableAt, 1e-6f)) << "the table stayed";
 }

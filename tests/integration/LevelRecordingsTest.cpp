@@ -7,8 +7,6 @@
 #include "engine/content/ContentFingerprint.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/settings/Settings.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
@@ -17,6 +15,7 @@
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/LevelSolutions.h"
+#include "tests/integration/ScriptRecording.h"
 
 namespace ballpoint {
 namespace {
@@ -32,10 +31,6 @@ std::vector<LevelSolution> RecordedHere() {
     return solutions;
 }
 
-std::filesystem::path RecordingOf(const std::string& scene) {
-    return LevelSession::ContentDir() / "replays" / (scene + ".input");
-}
-
 // Regenerates content/replays/LevelN.input from the scripted solutions (BALLPOINT_WRITE_REPLAY=1):
 // each starts in its level and ends a moment after the finish.
 TEST(LevelRecordingsTest, GeneratesTheReplaysWhenAsked) {
@@ -48,9 +43,7 @@ TEST(LevelRecordingsTest, GeneratesTheReplaysWhenAsked) {
         SimulatedBackend& sim = *backend;
         LevelSession session(std::move(backend));
         ASSERT_TRUE(session.Load(solution.scene));
-        auto recorder = InputRecorder::Create(RecordingOf(solution.scene), RecordingStart::Here(session.World().GetEngine()));
-        ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-        session.Xr().StartRecording(std::move(recorder).Value());
+        ASSERT_TRUE(StartRecordingHere(session, solution.scene));
         ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
         PlayLevelSolution(player, solution);
         player.Wait(SECOND / 2);
@@ -75,7 +68,7 @@ TEST_P(ShippedLevelRecording, FinishesItsLevelWithAScore) {
     const std::string scene = GetParam();
     const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
     ASSERT_TRUE(content) << content.ErrorMessage();
-    auto replay = ReplayBackend::Open(RecordingOf(scene));
+    auto replay = ReplayBackend::Open(LevelSession::Replay(scene));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     EXPECT_EQ(replay.Value()->Start().scene, scene);
     EXPECT_EQ(replay.Value()->Start().contentFingerprint, content.Value())

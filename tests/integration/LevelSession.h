@@ -30,7 +30,8 @@ public:
 
     static std::filesystem::path SourceDir();
     static std::filesystem::path ContentDir() { return SourceDir() / "content"; }
-    static std::filesystem::path ReplayPath() { return ContentDir() / "replays" / "Level1.input"; }
+    // content/replays/NAME.input, a recording of the scripted players.
+    static std::filesystem::path Replay(const std::string& name) { return ContentDir() / "replays" / (name + ".input"); }
 
     TestWorld& World() { return *_world; }
     XRModule& Xr() { return *_xr; }
@@ -43,6 +44,8 @@ public:
         double gameTime;
     };
     const std::vector<SceneLoad>& Loads() const { return _loads; }
+    // Whether the last scene loaded is `name`.
+    bool IsLoaded(const std::string& name) const { return !_loads.empty() && _loads.back().name == name; }
 
     // What the platform services hold for a level after a run, asked now and answered within the
     // two frames this steps: the top ten of its board, and its achievement (none when undefined).

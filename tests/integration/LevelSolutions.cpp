@@ -19,6 +19,7 @@
 #include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/Level1Moves.h"
+#include "tests/integration/StrokeMoves.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -89,18 +90,9 @@ Vector3 LeanFor(const LevelSolution& solution, Vector3 ball, Vector3 velocity) {
 }
 
 void DrawStroke(ControllerPlayer& player, const std::vector<Vector3>& points) {
-    player.MoveTipTo(points.front() + LIFT, 30);
-    player.MoveTipTo(points.front(), 15);
-    player.Wait(3);
-    player.SetTrigger(1);
-    player.Wait(3);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const float length = Vector3::Distance(points[i - 1], points[i]);
-        player.MoveTipTo(points[i], std::max(1, static_cast<int>(length * DRAW_FRAMES_PER_METRE)));
-    }
-    player.SetTrigger(0);
-    player.Wait(3);
-    player.MoveTipTo(points.back() + LIFT, 15);
+    StrokeMoves::DrawFromAbove(player, points, LIFT, [](Vector3 from, Vector3 to) {
+        return std::max(1, static_cast<int>(Vector3::Distance(from, to) * DRAW_FRAMES_PER_METRE));
+    });
 }
 
 // Every block a hint asks for, carried into the hint.
@@ -159,14 +151,14 @@ bool StartAndSteer(ControllerPlayer& player, const LevelSolution& solution, int 
     if (!body || !ball->joystick) return false;
 
     player.Grab(LeverHandle(*ball->joystick));
-    const Vector3 upright = player.Now().tip;
+    const Vector3 upright = player.Fingertip();
     // The lever pushes only while it moves: held leaned it would push no more, so the hand eases
     // it back a little and leans it again for as long as the ball is to be pushed.
     bool easingBack = false;
     for (int frame = 0; frame < maxFrames && !level->levelCompleted; ++frame) {
         const Vector3 lean = LeanFor(solution, body->GetTransform().Position(), body->Velocity());
         const Vector3 goal = upright + lean * (easingBack ? EASED_BACK : 1.0f);
-        if (Vector3::Distance(player.Now().tip, goal) < LEVER_STEP / 2) easingBack = !easingBack;
+        if (Vector3::Distance(player.Fingertip(), goal) < LEVER_STEP / 2) easingBack = !easingBack;
         player.NudgeTipTowards(goal, LEVER_STEP);
     }
     const bool completed = level->levelCompleted;

@@ -11,8 +11,6 @@
 #include "engine/core/SceneQuery.h"
 #include "engine/core/Transform.h"
 #include "engine/settings/Settings.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
@@ -20,6 +18,7 @@
 #include "flow/LevelManager.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 #include "ui/PauseUI.h"
@@ -31,12 +30,6 @@ constexpr int SECOND = ControllerPlayer::SECOND;
 // The music knob goes this far towards its quiet end.
 constexpr Vector3 QUIETER{-0.1f, 0, 0};
 
-std::filesystem::path TourPath() { return LevelSession::ContentDir() / "replays" / "MenuTour.input"; }
-
-bool Loaded(const LevelSession& session, const char* name) {
-    return !session.Loads().empty() && session.Loads().back().name == name;
-}
-
 bool Shown(const Ref<SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
 
 GameState::State StateNow() { return GameState::Instance() ? GameState::Instance()->currentState : GameState::State::Menu; }
@@ -45,7 +38,7 @@ GameState::State StateNow() { return GameState::Instance() ? GameState::Instance
 // the catalogue has one), a level started, paused with the controller's start button, resumed on the
 // pause panel, paused again and back to the menu from the panel (after its question).
 void TourTheMenu(LevelSession& session, ControllerPlayer& player) {
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
     const Ref<MenuUI> menu(FindFirst<MenuUI>());
     ASSERT_TRUE(menu->settingsButton && menu->levelModeButton && menu->levelModeStartButton);
@@ -85,7 +78,7 @@ void TourTheMenu(LevelSession& session, ControllerPlayer& player) {
     ASSERT_TRUE(player.WaitUntil([&] { return Shown(pause->areYouSurePanel); }, SECOND)) << "MENU did not ask";
     ASSERT_TRUE(pause->yesButton);
     player.Press(*pause->yesButton);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Menu"); }, 3 * SECOND)) << "YES did not lead back";
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Menu"); }, 3 * SECOND)) << "YES did not lead back";
     player.Wait(SECOND);
 }
 
@@ -96,9 +89,7 @@ TEST(MenuTourReplayTest, GeneratesTheReplayWhenAsked) {
     SimulatedBackend& sim = *backend;
     LevelSession session(std::move(backend));
     ASSERT_TRUE(session.Load("Boot"));
-    auto recorder = InputRecorder::Create(TourPath(), RecordingStart::Here(session.World().GetEngine()));
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
+    ASSERT_TRUE(StartRecordingHere(session, "MenuTour"));
     ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
     TourTheMenu(session, player);
     ASSERT_TRUE(session.Xr().StopRecording());
@@ -108,7 +99,7 @@ TEST(MenuTourReplayTest, GeneratesTheReplayWhenAsked) {
 // music stays as quiet as the hand set it: in the settings store and in the audio manager.
 TEST(MenuTourReplayTest, TheMusicSetByHandIsKeptThroughALevelAndItsPause) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(TourPath());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("MenuTour"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const auto content = ContentFingerprint::Of(LevelSession::ContentDir());
     ASSERT_TRUE(content) << content.ErrorMessage();

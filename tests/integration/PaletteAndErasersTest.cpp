@@ -22,6 +22,7 @@
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/ControllerSession.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/StrokeMoves.h"
 
 namespace ballpoint {
 namespace {
@@ -30,24 +31,17 @@ constexpr int SECOND = ControllerPlayer::SECOND;
 constexpr Vector3 LIFT{0, 0.1f, 0};
 
 // A scene as the executable loads it, fresh settings and services, with a right controller.
-struct Played {
-    explicit Played(const char* scene) : played(scene) {}
+struct Played : ControllerSession {
+    explicit Played(const char* scene) : ControllerSession(scene) {}
 
     // A stroke with the trigger held, and the hand lifted off its end.
     void Stroke(Vector3 from, Vector3 to) {
-        player->MoveTipTo(from, 30);
-        player->SetTrigger(1);
-        player->Wait(3);
-        player->MoveTipTo(to, 60);
-        player->SetTrigger(0);
-        player->Wait(3);
-        player->MoveTipTo(to + LIFT, 15);
+        player.MoveTipTo(from, StrokeMoves::APPROACH_FRAMES);
+        player.SetDrawing(true);
+        player.Wait(StrokeMoves::STILL_FRAMES);
+        player.MoveTipTo(to, 60);
+        StrokeMoves::LiftOff(player, to + LIFT);
     }
-
-    ControllerSession played;
-    LevelSession* session = &played.session;
-    ControllerPlayer* player = &played.player;
-    bool loaded = played.loaded;
 };
 
 Color PieceColor(const DrawingSphere& piece) {
@@ -62,7 +56,7 @@ Color PieceColor(const DrawingSphere& piece) {
 TEST(PaletteAndErasersTest, TheHandPicksAColourDrawsWithItAndRubsTheStrokeAway) {
     Played t("Level1");
     ASSERT_TRUE(t.loaded);
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     LevelManager* level = LevelManager::Instance();
     Palette* palette = FindFirst<Palette>();
     ASSERT_TRUE(level && palette && palette->roundSlider);
@@ -117,7 +111,7 @@ TEST(PaletteAndErasersTest, TheHandPicksAColourDrawsWithItAndRubsTheStrokeAway) 
 TEST(PaletteAndErasersTest, FreeModeHasAnEraserBinAndItsPaintAchievement) {
     Played t("Freemode");
     ASSERT_TRUE(t.loaded);
-    ControllerPlayer& player = *t.player;
+    ControllerPlayer& player = t.player;
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     const FreemodePaintAchievement* achievement = FindFirst<FreemodePaintAchievement>();
@@ -149,7 +143,7 @@ TEST(PaletteAndErasersTest, FreeModeHasAnEraserBinAndItsPaintAchievement) {
     player.Wait(SECOND / 2);
     EXPECT_EQ(FindAll<DrawingSphere>().size(), pieces.size() - 1) << "only the carried piece went";
 
-    ServicesModule& services = t.session->Services();
+    ServicesModule& services = t.session.Services();
     EXPECT_EQ(services.RequestCount(ServicesRequestKind::UnlockAchievement), 0);
     level->paintingCapacity = 3;
     t.Stroke(from + Vector3{0, 0.1f, 0}, from + Vector3{0, 0.1f, 0.2f});

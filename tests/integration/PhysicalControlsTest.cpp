@@ -30,7 +30,6 @@
 namespace ballpoint {
 namespace {
 
-constexpr Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 // Where the right controller starts: in front of the player, above the table's near edge.
 constexpr Vector3 RIGHT_HAND_REST{0.3f, 1.0f, 0.05f};
 // How far above a control the hand comes down from.
@@ -45,7 +44,7 @@ public:
         auto owned = std::make_unique<SimulatedBackend>();
         _backend = owned.get();
         _session = std::make_unique<LevelSession>(std::move(owned));
-        _right = ConnectScriptedDevices(*_backend, LEFT_HAND_AWAY);
+        _right = ConnectScriptedDevices(*_backend, SCRIPTED_LEFT_HAND_AWAY);
         Right().Set(XRUsage::DevicePosition, RIGHT_HAND_REST);
         loaded = _session->Load(scene);
         if (!loaded) return;

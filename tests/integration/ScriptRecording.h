@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,18 +13,25 @@
 
 namespace ballpoint {
 
+// From the session's next frame on, every frame's input goes to LevelSession::Replay(replay), which
+// starts in the scene the session is in now.
+inline ::testing::AssertionResult StartRecordingHere(LevelSession& session, const std::string& replay) {
+    auto recorder = InputRecorder::Create(LevelSession::Replay(replay), RecordingStart::Here(session.World().GetEngine()));
+    if (!recorder) return ::testing::AssertionFailure() << recorder.ErrorMessage();
+    session.Xr().StartRecording(std::move(recorder).Value());
+    return ::testing::AssertionSuccess();
+}
+
 // Plays a script of controller input (FrameCount(), Apply(backend, frame)) in a scene and records
-// every frame's input to `file`, with the scene it starts in: how the replays under content/replays
-// are made.
+// every frame's input as the replay `replay`: how the scripted replays under content/replays are
+// made.
 template <class Script>
-void RecordScript(const std::filesystem::path& file, const std::string& scene, Script& script) {
+void RecordScript(const std::string& replay, const std::string& scene, Script& script) {
     auto backend = std::make_unique<SimulatedBackend>();
     SimulatedBackend& sim = *backend;
     LevelSession session(std::move(backend));
     ASSERT_TRUE(session.Load(scene));
-    auto recorder = InputRecorder::Create(file, RecordingStart::Here(session.World().GetEngine()));
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
+    ASSERT_TRUE(StartRecordingHere(session, replay));
     for (int frame = 0; frame < script.FrameCount(); ++frame) {
         script.Apply(sim, frame);
         session.World().Step();

@@ -24,8 +24,9 @@ public:
     static constexpr int SECOND = 72;
     using Apply = std::function<void(const Frame&)>;
 
-    int Frames() const { return _frames; }
     const Frame& Now() const { return _now; }
+    // Where the fingertip is, as DesktopPlayer tells it too.
+    Vector3 Fingertip() const { return _now.tip; }
 
     void Wait(int frames) {
         for (int i = 0; i < frames; ++i) Step();
@@ -102,13 +103,11 @@ private:
     void Step() {
         _apply(_now);
         _session.World().Step();
-        ++_frames;
     }
 
     LevelSession& _session;
     Apply _apply;
     float Frame::*_closing;
-    int _frames = 0;
 };
 
 }  // namespace ballpoint

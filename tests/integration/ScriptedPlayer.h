@@ -13,6 +13,9 @@ class SimulatedBackend;
 // looking down at the course, with the result panel still in view.
 inline constexpr Vector3 SCRIPTED_HEAD_POSITION{0, 1.5f, 0};
 inline constexpr Vector3 SCRIPTED_HEAD_EULER{25, 0, 0};
+// Where the right hand waits, in front of the player, and the left hand all along, out of the way.
+inline constexpr Vector3 SCRIPTED_HAND_REST{0.3f, 1.0f, 0.1f};
+inline constexpr Vector3 SCRIPTED_LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
 
 // What the scripted players share. Connects a Quest headset at the scripted head pose and the
 // runtime's input subsystem; returns the headset.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,21 +15,10 @@
 #include "flow/LevelManager.h"
 #include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScreenLayout.h"
 
 namespace ballpoint {
 namespace {
-
-constexpr float ASPECT = 16.0f / 9.0f;
-
-// Where a label's glyphs land on the screen.
-struct ScreenBox {
-    std::string text;
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-
-    bool Overlaps(const ScreenBox& other) const {
-        return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
-    }
-};
 
 bool UnderTable(const Transform& transform) {
     for (const Transform* at = &transform; at; at = at->Parent()) {
@@ -53,24 +41,14 @@ TableLabels LabelsOnTheTable(const Camera& camera) {
         if (!UnderTable(at) || !label->Owner().ActiveInHierarchy() || label->Text().empty()) continue;
         const auto& mesh = label->TextMesh();
         if (!mesh || mesh->Vertices().empty()) continue;
-        ScreenBox box{label->Text()};
-        for (const Vector3& vertex : mesh->Vertices()) {
-            const Vector3 screen = camera.WorldToViewportPoint(at.TransformPoint(vertex), ASPECT);
-            box.minX = std::min(box.minX, screen.x * ASPECT);
-            box.maxX = std::max(box.maxX, screen.x * ASPECT);
-            box.minY = std::min(box.minY, screen.y);
-            box.maxY = std::max(box.maxY, screen.y);
-        }
+        const ScreenBox box = GlyphBoxOf(camera, *label);
         found.boxes.push_back(box);
         if (std::getenv("BALLPOINT_PRINT_LABELS")) {
             std::printf("%-10s %-24s at (%.3f %.3f %.3f) screen x %.3f..%.3f y %.3f..%.3f\n", label->Text().c_str(),
                         label->Owner().Name().c_str(), at.Position().x, at.Position().y, at.Position().z, box.minX,
                         box.maxX, box.minY, box.maxY);
         }
-        const Vector3 origin = camera.WorldToViewportPoint(at.Position(), ASPECT);
-        const Vector3 along = camera.WorldToViewportPoint(at.TransformPoint({10, 0, 0}), ASPECT) - origin;
-        const Vector3 up = camera.WorldToViewportPoint(at.TransformPoint({0, 10, 0}), ASPECT) - origin;
-        if (along.x <= 0 || up.y <= 0) found.unreadable.push_back(label->Text());
+        if (!ReadsUpright(camera, at)) found.unreadable.push_back(label->Text());
     }
     return found;
 }
@@ -92,7 +70,7 @@ TEST(TableLayoutTest, TheTableLabelsStandApartAndReadFromThePlayersSide) {
         for (std::size_t i = 0; i < labels.boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < labels.boxes.size(); ++j) {
                 EXPECT_FALSE(labels.boxes[i].Overlaps(labels.boxes[j]))
-                    << scene << ": \"" << labels.boxes[i].text << "\" covers \"" << labels.boxes[j].text << "\"";
+                    << scene << ": \"" << labels.boxes[i].name << "\" covers \"" << labels.boxes[j].name << "\"";
             }
         }
     }

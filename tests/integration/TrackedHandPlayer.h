@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector3.h"
 #include "tests/integration/ScriptedHand.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -25,8 +26,8 @@ public:
     // The right hand's turn, palm down: pitched towards the table, so that the index tip is the
     // lowest point of the hand and leads when it pushes a button down.
     static constexpr Vector3 HAND_EULER{35, -10, 0};
-    static constexpr Vector3 REST{0.3f, 1.0f, 0.1f};
-    static constexpr Vector3 LEFT_HAND_AWAY{-0.4f, 1.0f, 0.1f};
+    static constexpr Vector3 REST = SCRIPTED_HAND_REST;
+    static constexpr Vector3 LEFT_HAND_AWAY = SCRIPTED_LEFT_HAND_AWAY;
 
     TrackedHandPlayer(LevelSession& session, Apply apply)
         : ScriptedHand(session, std::move(apply), REST, &TrackedHandFrame::pinch) {}

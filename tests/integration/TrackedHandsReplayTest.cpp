@@ -7,8 +7,6 @@
 #include "drawing/DrawAndGrabManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
@@ -22,14 +20,13 @@
 #include "interaction/JoystickControl.h"
 #include "rig/PlayerVR.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 #include "tests/integration/TrackedHandPlayer.h"
 #include "tests/integration/TrackedLevel1Solution.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
 namespace {
-
-std::filesystem::path TrackedReplay() { return LevelSession::ContentDir() / "replays" / "TrackedLevel1.input"; }
 
 // Regenerates content/replays/TrackedLevel1.input from the scripted bare hands (BALLPOINT_WRITE_REPLAY=1).
 TEST(TrackedHandsReplayTest, GeneratesTheReplayWhenAsked) {
@@ -41,9 +38,7 @@ TEST(TrackedHandsReplayTest, GeneratesTheReplayWhenAsked) {
     // The hands are tracked from the scene's first frame on.
     TrackedHandPlayer player(session, TrackedHandPlayer::OnSimulatedBackend(sim));
     ASSERT_TRUE(session.Load("Level1"));
-    auto recorder = InputRecorder::Create(TrackedReplay(), RecordingStart::Here(session.World().GetEngine()));
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
+    ASSERT_TRUE(StartRecordingHere(session, "TrackedLevel1"));
     PlayLevel1WithTrackedHands(session, player);
     ASSERT_TRUE(session.Xr().StopRecording());
     EXPECT_EQ(session.Loads().back().name, "Level2");
@@ -68,7 +63,7 @@ struct TrackedPlay {
 // the tracked hand's pinch grabber; the level finishes with a score and NEXT leads to Level2.
 TEST(TrackedHandsReplayTest, SolvesLevel1ByPinchingAndPushingWithTheTrackedFingertip) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(TrackedReplay());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("TrackedLevel1"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     const int frames = static_cast<int>(replay.Value()->FrameCount());
     LevelSession session(std::move(replay).Value());

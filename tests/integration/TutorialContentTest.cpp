@@ -27,38 +27,19 @@
 #include "tests/integration/DesktopPlayer.h"
 #include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScreenLayout.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 
 namespace ballpoint {
 namespace {
 
-constexpr float ASPECT = 16.0f / 9.0f;
-
-struct ScreenBox {
-    std::string name;
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-
-    void Add(Vector3 viewport) {
-        minX = std::min(minX, viewport.x * ASPECT);
-        maxX = std::max(maxX, viewport.x * ASPECT);
-        minY = std::min(minY, viewport.y);
-        maxY = std::max(maxY, viewport.y);
-    }
-    bool Overlaps(const ScreenBox& other) const {
-        return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
-    }
-    bool Inside(const ScreenBox& other) const {
-        return minX >= other.minX && maxX <= other.maxX && minY >= other.minY && maxY <= other.maxY;
-    }
-};
-
 // The screen box of a unit cube shaped by the object's transform (the content's box shapes).
 ScreenBox BoxOf(const Camera& camera, const Transform& shape) {
     ScreenBox box{shape.Owner().Name()};
     for (float x : {-0.5f, 0.5f}) {
         for (float y : {-0.5f, 0.5f}) {
-            for (float z : {-0.5f, 0.5f}) box.Add(camera.WorldToViewportPoint(shape.TransformPoint({x, y, z}), ASPECT));
+            for (float z : {-0.5f, 0.5f}) box.Add(camera.WorldToViewportPoint(shape.TransformPoint({x, y, z}), SCREEN_ASPECT));
         }
     }
     return box;
@@ -91,7 +72,7 @@ TEST(TutorialContentTest, TheBoardStandsBesideTheCourseWithinReachAndReadsFromTh
     ASSERT_NE(tutorial, nullptr);
     ASSERT_TRUE(tutorial->nextButton && tutorial->finishButton);
 
-    const ScreenBox screen{"screen", 0, 0, ASPECT, 1};
+    const ScreenBox screen{"screen", 0, 0, SCREEN_ASPECT, 1};
     const Transform* backdrop = tutorial->GetTransform().Find("Backdrop");
     ASSERT_NE(backdrop, nullptr);
     const ScreenBox board = BoxOf(*camera, *backdrop);
@@ -113,20 +94,15 @@ TEST(TutorialContentTest, TheBoardStandsBesideTheCourseWithinReachAndReadsFromTh
         for (TextLabel* label : step->Owner().GetComponentsInChildren<TextLabel>(true)) {
             const auto& mesh = label->TextMesh();
             ASSERT_TRUE(mesh && !mesh->Vertices().empty()) << step->Owner().Name() << " " << label->Owner().Name();
-            const Transform& at = label->GetTransform();
-            ScreenBox glyphs{label->Text()};
-            for (const Vector3& vertex : mesh->Vertices()) glyphs.Add(camera->WorldToViewportPoint(at.TransformPoint(vertex), ASPECT));
+            const ScreenBox glyphs = GlyphBoxOf(*camera, *label);
             EXPECT_TRUE(glyphs.Inside(board)) << step->Owner().Name() << ": \"" << label->Text() << "\" runs off the board";
-            const Vector3 origin = camera->WorldToViewportPoint(at.Position(), ASPECT);
-            const Vector3 along = camera->WorldToViewportPoint(at.TransformPoint({10, 0, 0}), ASPECT) - origin;
-            const Vector3 up = camera->WorldToViewportPoint(at.TransformPoint({0, 10, 0}), ASPECT) - origin;
-            EXPECT_TRUE(along.x > 0 && up.y > 0) << step->Owner().Name() << ": \"" << label->Text() << "\" does not read";
+            EXPECT_TRUE(ReadsUpright(*camera, label->GetTransform())) << step->Owner().Name() << ": \"" << label->Text() << "\" does not read";
         }
     }
     for (TutorialHighlight* arrow : FindAll<TutorialHighlight>(true)) {
         const Transform& at = arrow->GetTransform();
-        const Vector3 origin = camera->WorldToViewportPoint(at.Position(), ASPECT);
-        const Vector3 up = camera->WorldToViewportPoint(at.TransformPoint({0, 0.01f, 0}), ASPECT) - origin;
+        const Vector3 origin = camera->WorldToViewportPoint(at.Position(), SCREEN_ASPECT);
+        const Vector3 up = camera->WorldToViewportPoint(at.TransformPoint({0, 0.01f, 0}), SCREEN_ASPECT) - origin;
         EXPECT_GT(up.y, std::abs(up.x)) << arrow->Owner().Name() << " stands upright";
         EXPECT_TRUE(arrow->target) << arrow->Owner().Name();
     }

@@ -7,8 +7,6 @@
 #include "drawing/DrawingSphere.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
-#include "engine/xr/InputRecorder.h"
-#include "engine/xr/RecordingStart.h"
 #include "engine/xr/ReplayBackend.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
@@ -19,13 +17,12 @@
 #include "interaction/Slider.h"
 #include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/ScriptRecording.h"
 #include "tests/integration/TutorialSolution.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
 namespace {
-
-std::filesystem::path TutorialReplay() { return LevelSession::ContentDir() / "replays" / "Tutorial.input"; }
 
 // Regenerates content/replays/Tutorial.input from the scripted player (BALLPOINT_WRITE_REPLAY=1).
 TEST(TutorialReplayTest, GeneratesTheReplayWhenAsked) {
@@ -35,9 +32,7 @@ TEST(TutorialReplayTest, GeneratesTheReplayWhenAsked) {
     SimulatedBackend& sim = *backend;
     LevelSession session(std::move(backend));
     ASSERT_TRUE(session.Load("Level0"));
-    auto recorder = InputRecorder::Create(TutorialReplay(), RecordingStart::Here(session.World().GetEngine()));
-    ASSERT_TRUE(recorder) << recorder.ErrorMessage();
-    session.Xr().StartRecording(std::move(recorder).Value());
+    ASSERT_TRUE(StartRecordingHere(session, "Tutorial"));
     ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
     PlayTutorial(session, player);
     ASSERT_TRUE(session.Xr().StopRecording());
@@ -58,7 +53,7 @@ struct PageVisit {
 // asks for is done while it is up, and FINISH, only there on the last page, leads on to Level1.
 TEST(TutorialReplayTest, GoesThroughEveryPageInOrderToLevel1) {
     LevelManager::currentLevel.reset();
-    auto replay = ReplayBackend::Open(TutorialReplay());
+    auto replay = ReplayBackend::Open(LevelSession::Replay("Tutorial"));
     ASSERT_TRUE(replay) << replay.ErrorMessage();
     ASSERT_EQ(replay.Value()->Start().scene, "Level0");
     const int frames = static_cast<int>(replay.Value()->FrameCount());

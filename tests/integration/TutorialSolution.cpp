@@ -6,17 +6,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "flow/Ball.h"
 #include "flow/LevelManager.h"
 #include "flow/TutorialManager.h"
 #include "flow/TutorialStep.h"
-#include "interaction/JoystickControl.h"
 #include "interaction/Slider.h"
-#include "tests/integration/ControlGeometry.h"
 #include "tests/integration/ControllerPlayer.h"
+#include "tests/integration/Level1Moves.h"
 #include "tests/integration/LevelSession.h"
+#include "tests/integration/StrokeMoves.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -24,20 +23,15 @@ namespace ballpoint {
 namespace {
 
 constexpr int SECOND = ControllerPlayer::SECOND;
+using Level1Moves::LIFT;
+using Level1Moves::SPEED_UP;
+using Level1Moves::STROKE_FRAMES;
+using Level1Moves::STROKE_XS;
 // Three strokes side by side from the start platform down onto the finish platform.
-constexpr float STROKE_XS[] = {-0.02f, 0.0f, 0.02f};
-constexpr Vector3 STROKE_FROM{0, 0.90f, 0.53f};
+constexpr Vector3 STROKE_FROM = Level1Moves::STROKE_FROM;
 constexpr Vector3 STROKE_TO{0, 0.86f, 0.80f};
-constexpr Vector3 LIFT{0, 0.12f, 0};
-constexpr Vector3 SPEED_UP{0.03f, 0, 0};
-constexpr Vector3 LEVER_PUSH{0, 0, 0.05f};
-constexpr float ROLLING_SPEED = 0.3f;
 // Over the finish platform's near edge.
 constexpr float HOME_Z = 0.74f;
-
-bool Loaded(const LevelSession& session, const char* name) {
-    return !session.Loads().empty() && session.Loads().back().name == name;
-}
 
 std::string ShownPage(const TutorialManager& tutorial) {
     const auto index = static_cast<std::size_t>(tutorial.currentStep);
@@ -49,29 +43,8 @@ void Draw(ControllerPlayer& player) {
     for (float x : STROKE_XS) {
         const Vector3 from = STROKE_FROM + Vector3{x, 0, 0};
         const Vector3 to = STROKE_TO + Vector3{x, 0, 0};
-        player.MoveTipTo(from + LIFT, 30);
-        player.MoveTipTo(from, 15);
-        player.Wait(3);
-        player.SetTrigger(1);
-        player.Wait(3);
-        player.MoveTipTo(to, 90);
-        player.SetTrigger(0);
-        player.Wait(3);
-        player.MoveTipTo(to + LIFT, 15);
+        StrokeMoves::DrawFromAbove(player, {from, to}, LIFT, [](Vector3, Vector3) { return STROKE_FRAMES; });
     }
-}
-
-// Holds the lever pushed while the ball is slow and upright once it rolls, until it is home.
-void Steer(ControllerPlayer& player, const JoystickControl& stick, const RigidBody& ball) {
-    const Transform& lever = LeverHandle(stick);
-    player.Grab(lever);
-    const Vector3 upright = player.Now().tip;
-    for (int frame = 0; frame < 6 * SECOND && ball.GetTransform().Position().z < HOME_Z; ++frame) {
-        const bool slow = ball.Velocity().z < ROLLING_SPEED;
-        player.NudgeTipTowards(slow ? upright + LEVER_PUSH : upright, 0.004f);
-    }
-    player.MoveTipTo(upright, 20);
-    player.LetGo();
 }
 
 // What the page asks for, done with the table's controls.
@@ -91,7 +64,7 @@ void DoWhatThePageAsks(const std::string& page, ControllerPlayer& player, LevelM
         ASSERT_TRUE(ball && ball->joystick);
         const RigidBody* body = ball->Owner().GetComponent<RigidBody>();
         ASSERT_NE(body, nullptr);
-        Steer(player, *ball->joystick, *body);
+        Level1Moves::Steer(player, *ball->joystick, *body, HOME_Z);
         player.MoveTipTo(ControllerPlayer::REST, 30);
         ASSERT_TRUE(player.WaitUntil([&] { return level.levelCompleted; }, 8 * SECOND)) << "the ball did not get home";
     }
@@ -127,7 +100,7 @@ void PlayTutorial(LevelSession& session, ControllerPlayer& player) {
     player.Wait(SECOND / 2);
     player.Press(finish);
     player.MoveTipTo(ControllerPlayer::REST, 30);
-    ASSERT_TRUE(player.WaitUntil([&] { return Loaded(session, "Level1"); }, 3 * SECOND)) << "FINISH did not lead on";
+    ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Level1"); }, 3 * SECOND)) << "FINISH did not lead on";
     player.Wait(SECOND / 2);
 }
 

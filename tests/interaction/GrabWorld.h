@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "interaction/GrabEnums.h"
 #include "input/ControllerHand.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -49,12 +50,6 @@ public:
 private:
     float _previousGrip[2] = {0, 0};
 };
-
-// Test names from a table row's `name`.
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
 
 // Component-wise within tolerance, printing both when not.
 ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance);

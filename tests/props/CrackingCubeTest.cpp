@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "flow/Ball.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -81,7 +82,6 @@ struct CrackRow {
     float startingAlpha;
 };
 void PrintTo(const CrackRow& row, std::ostream* out) { *out << row.name; }
-std::string RowName(const testing::TestParamInfo<CrackRow>& row) { return row.param.name; }
 
 class CubeCracking : public testing::TestWithParam<CrackRow> {};
 
@@ -114,7 +114,7 @@ TEST_P(CubeCracking, FadesInTenthsOfASecondThenLosesItsColliderATenthLater) {
 INSTANTIATE_TEST_SUITE_P(Rows, CubeCracking,
                          testing::Values(CrackRow{"ThreeSecondsOpaque", 3, 1}, CrackRow{"OneSecondHalfAlpha", 1, 0.5f},
                                          CrackRow{"HalfASecond", 0.5f, 0.8f}),
-                         RowName);
+                         RowName<CrackRow>);
 
 TEST(CrackingCubeTest, RestoringMidwayStopsBothAndTheNextTouchStartsAfresh) {
     CubeScene scene;

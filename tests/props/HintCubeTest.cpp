@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -82,7 +83,6 @@ struct EnterRow {
     bool hidden;
 };
 void PrintTo(const EnterRow& row, std::ostream* out) { *out << row.name; }
-std::string RowName(const testing::TestParamInfo<EnterRow>& row) { return row.param.name; }
 
 class HintEntering : public testing::TestWithParam<EnterRow> {};
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HintEntering,
                                          EnterRow{"RequiredCubeMovedKinematically", true, true, true},
                                          EnterRow{"AnotherCube", false, false, false},
                                          EnterRow{"AnotherCubeMovedKinematically", false, true, false}),
-                         RowName);
+                         RowName<EnterRow>);
 
 // s = cos(2π t) since the hint was enabled, clamped to 0..1: the flash colour at every whole
 // second, the base colour from a quarter to three quarters of every second.

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/settings/Settings.h"
 #include "rig/PlayerVR.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/FingertipHand.h"
 #include "tests/support/game/PushButton.h"
@@ -101,7 +102,6 @@ struct FirstRow {
     float expectedY;
 };
 void PrintTo(const FirstRow& row, std::ostream* out) { *out << row.name; }
-std::string FirstRowName(const testing::TestParamInfo<FirstRow>& row) { return row.param.name; }
 
 class FirstInstallation : public testing::TestWithParam<FirstRow> {};
 
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FirstInstallation,
                          testing::Values(FirstRow{"WithinTheLimits", 1.2f, {}, 1.2f - 0.273f},
                                          FirstRow{"AboveTheHighest", 1.6f, {-10, 10, 0.5f, 1.0f}, 1.0f},
                                          FirstRow{"BelowTheLowest", 0.6f, {-10, 10, 0.5f, 1.0f}, 0.5f}),
-                         FirstRowName);
+                         RowName<FirstRow>);
 
 // The next scene load places the table from the store again, and the head no longer moves it.
 TEST(MoveTableTest, LaterLoadsTakeTheStoredPlaceWithoutTheJump) {
@@ -182,7 +182,6 @@ struct HoldRow {
     const char* storedKey;
 };
 void PrintTo(const HoldRow& row, std::ostream* out) { *out << row.name; }
-std::string HoldRowName(const testing::TestParamInfo<HoldRow>& row) { return row.param.name; }
 
 class HoldingAButton : public testing::TestWithParam<HoldRow> {};
 
@@ -227,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HoldRow{"LeftToTheLeftmost", 2, {0.2f, 10, -10, 10}, {-0.1f, 0, 0}, true, MoveTable::TABLE_X},
                     HoldRow{"RightFreely", 3, {}, {0.2f, 0, 0}, false, MoveTable::TABLE_X},
                     HoldRow{"RightToTheRightmost", 3, {-10, 0.45f, -10, 10}, {0.15f, 0, 0}, true, MoveTable::TABLE_X}),
-    HoldRowName);
+    RowName<HoldRow>);
 
 // Past a limit only the move back is taken.
 TEST(MoveTableTest, BeyondALimitOnlyTheMoveBackIsAccepted) {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/MathPrint.h"
 #include "engine/math/Quaternion.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -21,7 +22,6 @@ struct TurnRow {
     float frameTime;
 };
 void PrintTo(const TurnRow& row, std::ostream* out) { *out << row.name; }
-std::string RowName(const testing::TestParamInfo<TurnRow>& row) { return row.param.name; }
 
 class Turning : public testing::TestWithParam<TurnRow> {};
 
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Turning,
                          testing::Values(TurnRow{"DefaultSpeedUpright", 10, {0, 0, 0}, 45, 0.1f},
                                          TurnRow{"FastOnItsSide", 90, {0, 0, 90}, 10, 0.05f},
                                          TurnRow{"BackwardsTilted", -45, {30, 20, 0}, 24, 1.0f / 72.0f}),
-                         RowName);
+                         RowName<TurnRow>);
 
 TEST(RotateTest, SeenFromAboveItTurnsAnticlockwise) {
     TestWorld world(0.1f, 0.1f);

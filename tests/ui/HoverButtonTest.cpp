@@ -1,3 +1,5 @@
+#include "engine/content/ContentRoot.h"
+#include "tests/support/RowName.h"
 #include "ui/HoverButton.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +50,6 @@ constexpr float BESIDE = 0.1f;
 
 std::shared_ptr<AudioClip> Clip(const char* name) {
     return std::make_shared<AudioClip>(name, std::vector<float>(480, 0.0f), 1, 48000);
-}
-
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& row) {
-    return row.param.name;
 }
 
 // A table button at BUTTON_AT and the player's right controller fingertip, with the game time past
@@ -518,17 +515,12 @@ void PrintTo(const PrefabRow& row, std::ostream* out) { *out << row.name; }
 
 class ButtonPrefab : public testing::TestWithParam<PrefabRow> {};
 
-std::filesystem::path ContentDir() {
-    const char* source = std::getenv("BALLPOINT_SOURCE_DIR");
-    return std::filesystem::path(source ? source : BALLPOINT_DEFAULT_SOURCE_DIR) / "content";
-}
-
 // The shipped buttons: the cap travels away from the player, a fingertip coming along the travel is
 // sensed before it reaches the cap, and the press clicks with the game's sounds at the sounds volume.
 TEST_P(ButtonPrefab, IsPressedAlongItsTravelAndClicksAtTheSoundsVolume) {
     const PrefabRow& row = GetParam();
     ButtonScene scene;
-    ContentLibrary library(ContentDir());
+    ContentLibrary library(DefaultContentRoot());
     auto prefab = library.LoadPrefab(row.file);
     ASSERT_TRUE(prefab) << prefab.ErrorMessage();
     SceneObject& object = Instantiate(*prefab.Value(), BUTTON_AT + Vector3{-0.3f, 0, 0}, Quaternion::Identity());

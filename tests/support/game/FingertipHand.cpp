@@ -8,6 +8,7 @@
 #include "rig/HandCollision.h"
 #include "rig/PlayerVR.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/ButtonTravel.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -41,28 +42,15 @@ FingertipHand::FingertipHand(TestWorld& world, PlayerVR& player, ControllerHand 
     (left ? player.leftIndexFingerTip : player.rightIndexFingerTip) = &tip.GetTransform();
 }
 
-SceneObject* FingertipHand::Hand() const { return _hand ? &_hand->Owner() : nullptr; }
-
 void FingertipHand::MoveTo(Vector3 position) {
     if (Transform* hand = _hand.Get()) hand->SetPosition(position - _tipOffset);
 }
 
-void FingertipHand::GlideTo(Vector3 position) {
-    while (const Transform* tip = _tip.Get()) {
-        const Vector3 now = tip->Position();
-        if (Vector3::Approximately(now, position, 1e-6f)) return;
-        MoveTo(Vector3::MoveTowards(now, position, STEP));
-        _world.Step();
-    }
-}
-
 FingertipHand::Travel FingertipHand::TravelOf(const HoverButton& button) {
-    const Transform* part = button.movingPart.Get();
-    const Transform* parent = part ? part->Parent() : nullptr;
-    const Transform& space = parent ? *parent : button.GetTransform();
+    const ButtonTravel cap = ButtonTravel::Of(button);
     Travel travel;
-    travel.rest = space.TransformPoint(button.startPosition);
-    travel.pressed = space.TransformPoint(button.endPosition);
+    travel.rest = cap.rest;
+    travel.pressed = cap.pressed;
     const Vector3 down = travel.pressed - travel.rest;
     travel.approach = travel.rest - down.Normalized() * (down.Magnitude() + APPROACH);
     return travel;

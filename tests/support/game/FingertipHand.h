@@ -8,7 +8,6 @@ namespace ballpoint {
 
 class HoverButton;
 class PlayerVR;
-class SceneObject;
 class TestWorld;
 class Transform;
 
@@ -29,12 +28,9 @@ public:
 
     // Null once its scene is gone.
     Transform* Tip() const { return _tip.Get(); }
-    SceneObject* Hand() const;
 
     // Puts the fingertip there (the hand follows) without running a frame.
     void MoveTo(Vector3 position);
-    // Moves the fingertip there STEP a frame, running the frames.
-    void GlideTo(Vector3 position);
 
     // From APPROACH above the cap it waits until the button would take a press, then goes down
     // along the travel until the button engages or the fingertip is where the pressed cap is.
