@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "engine/sqlite/SqliteConnection.h"
 #include "engine/sqlite/SqliteFiles.h"
 #include "engine/sqlite/SqliteStatement.h"
+#include "engine/sqlite/WriteAheadLog.h"
 
 namespace ballpoint {
 
@@ -188,10 +190,9 @@ Result<void> ServicesDatabase::CheckOwnFile(bool& unusable) {
 }
 
 Result<void> ServicesDatabase::PrepareSchema() {
-    // The journal mode answers a row; it must be read, not only run.
-    SqliteStatement journal(_database, "PRAGMA journal_mode = WAL");
-    if (!journal.IsValid() || journal.Step() != SQLITE_ROW) return Failure("set up", sqlite3_errmsg(_database));
-    journal = SqliteStatement();
+    if (Result<std::string> journal = UseWriteAheadLog(_database, std::chrono::milliseconds(BUSY_TIMEOUT_MS)); !journal) {
+        return Failure("set up", journal.ErrorMessage());
+    }
     if (Result<void> done = Execute("PRAGMA synchronous = NORMAL"); !done) return done;
 
     Transaction transaction(_database);

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,12 +18,16 @@ namespace ballpoint {
 namespace {
 
 constexpr const char* CREATE_TABLE =
-    "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
 // The kind column holds the SettingsValue index. The value column has no declared type, so the
 // library keeps each value exactly as bound (a REAL stays a REAL, even -0.0 or 2.0).
 // Marks the file as a settings file of this game in its header.
 constexpr std::int64_t APPLICATION_ID = 0x42505354;
+
+// Long enough for another copy of the game to create or mark the file; short enough that a lock
+// held for good still lets the caller report it.
+constexpr std::chrono::milliseconds OPEN_BUSY_TIMEOUT{2000};
 
 enum Kind : std::int64_t { KIND_INT = 0, KIND_FLOAT = 1, KIND_TEXT = 2 };
 
@@ -94,6 +99,9 @@ Result<SettingsDatabase::Opened> SettingsDatabase::Open(const std::filesystem::p
 Result<SettingsMap> SettingsDatabase::OpenAndLoad(bool& damaged) {
     damaged = false;
     if (_connection.Open(_file) != SQLITE_OK) return Error{_connection.ErrorMessage()};
+    // Opening may need to write (a new file's layout, the mark), so it waits for another opener;
+    // flushes never wait, they are retried the next frame.
+    _connection.SetBusyTimeout(OPEN_BUSY_TIMEOUT);
 
     // Only reads until the file is known to be ours, so a foreign file is moved aside untouched.
     SqliteStatement id = _connection.Prepare("PRAGMA application_id");
@@ -222,11 +230,9 @@ Result<SettingsMap> SettingsDatabase::LoadRows(bool& damaged) {
 Result<void> SettingsDatabase::PrepareForWriting(bool createTable, bool marked) {
     // Write-ahead log: a commit only appends to the log, so a killed process leaves the main file
     // as it was, and the next open replays committed frames and drops a torn tail.
-    SqliteStatement mode = _connection.Prepare("PRAGMA journal_mode=WAL");
-    if (!mode.IsValid()) return Error{_connection.ErrorMessage()};
-    if (mode.Step() != SQLITE_ROW) return Error{mode.ErrorMessage()};
-    if (mode.ColumnText(0) != "wal") return Error{"the file cannot use a write-ahead log"};
-    mode = SqliteStatement();
+    Result<std::string> mode = _connection.UseWriteAheadLog(OPEN_BUSY_TIMEOUT);
+    if (!mode) return Error{mode.ErrorMessage()};
+    if (mode.Value() != "wal") return Error{"the file cannot use a write-ahead log"};
     if (_connection.Execute("PRAGMA synchronous=NORMAL") != SQLITE_DONE) return Error{_connection.ErrorMessage()};
     if (createTable && _connection.Execute(CREATE_TABLE) != SQLITE_DONE) return Error{_connection.ErrorMessage()};
     // Marked once; a file that is already needs no write here, so a lock held elsewhere does not
@@ -246,6 +252,7 @@ Result<void> SettingsDatabase::PrepareForWriting(bool createTable, bool marked) 
     for (const SqliteStatement* statement : {&_begin, &_commit, &_rollback, &_upsert, &_deleteOne, &_deleteAll}) {
         if (!statement->IsValid()) return Error{_connection.ErrorMessage()};
     }
+    _connection.SetBusyTimeout(std::chrono::milliseconds::zero());
     return {};
 }
 

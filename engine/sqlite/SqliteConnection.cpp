@@ -1,5 +1,7 @@
 #include "engine/sqlite/SqliteConnection.h"
 
+#include "engine/sqlite/WriteAheadLog.h"
+
 #include <sqlite3.h>
 
 namespace ballpoint {
@@ -43,6 +45,14 @@ SqliteStatement SqliteConnection::Prepare(std::string_view sql) {
 }
 
 bool SqliteConnection::InTransaction() const { return _database && sqlite3_get_autocommit(_database) == 0; }
+
+void SqliteConnection::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    if (_database) sqlite3_busy_timeout(_database, static_cast<int>(timeout.count()));
+}
+
+Result<std::string> SqliteConnection::UseWriteAheadLog(std::chrono::milliseconds patience) {
+    return ballpoint::UseWriteAheadLog(_database, patience);
+}
 
 bool IsDamagedContentCode(int code) {
     const int primary = code & 0xff;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/sqlite/SqliteStatement.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +29,11 @@ public:
     SqliteStatement Prepare(std::string_view sql);
 
     bool InTransaction() const;
+    // How long a statement waits for a lock held by another connection before failing as busy;
+    // zero fails at once.
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
+    // See UseWriteAheadLog in WriteAheadLog.h.
+    Result<std::string> UseWriteAheadLog(std::chrono::milliseconds patience);
     // The code and reason of the last failing Open, Execute or Prepare.
     int ErrorCode() const { return _errorCode; }
     const std::string& ErrorMessage() const { return _errorMessage; }

@@ -4,9 +4,12 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/engine/services/ScratchFolder.h"
 #include "tests/engine/services/TestDefinitions.h"
+#include "tests/support/AtTheSameMoment.h"
 
 namespace ballpoint {
 namespace {
@@ -62,6 +65,18 @@ TEST(ServicesDatabase, OpenInFolderCreatesMissingFolders) {
     const auto nested = folder.Path() / "a" / "b";
     ASSERT_TRUE(ServicesDatabase::OpenInFolder(nested));
     EXPECT_TRUE(std::filesystem::exists(nested / ServicesDatabase::FILE_NAME));
+}
+
+// Copies of the game started at once on a fresh data folder all get the file one of them creates.
+TEST(ServicesDatabase, OpenersAtTheSameMomentAllGetTheFile) {
+    for (int round = 0; round < 20; ++round) {
+        const ScratchFolder folder;
+        const std::vector<std::string> failures = AtTheSameMoment(4, [&] {
+            const auto database = ServicesDatabase::OpenInFolder(folder.Path());
+            return database ? std::string() : database.ErrorMessage();
+        });
+        for (const std::string& failure : failures) ASSERT_EQ(failure, "") << "round " << round;
+    }
 }
 
 TEST(ServicesDatabase, OpenExistingNeverCreatesAFile) {

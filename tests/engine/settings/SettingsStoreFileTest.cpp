@@ -4,6 +4,7 @@
 #include "tests/engine/settings/OpenStore.h"
 #include "tests/engine/settings/TemporaryFolder.h"
 #include "tests/engine/settings/WriteLock.h"
+#include "tests/support/AtTheSameMoment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ballpoint {
 namespace {
@@ -193,6 +195,22 @@ TEST(SettingsStoreFile, FailedFlushNamesTheFileAndKeepsTheChangesPending) {
     const auto reopened = OpenStore(folder.Path());
     EXPECT_EQ(reopened->GetInt("kept"), 5);
     EXPECT_FALSE(reopened->HasKey("deleted"));
+}
+
+// Two copies of the game started at once on a fresh data folder: one creates the file while the
+// others open it, and each waits for the other's lock instead of failing or moving the file aside.
+TEST(SettingsStoreFile, OpenersAtTheSameMomentAllGetTheFile) {
+    for (int round = 0; round < 20; ++round) {
+        const TemporaryFolder folder;
+        const std::vector<std::string> failures = AtTheSameMoment(4, [&] {
+            const Result<std::unique_ptr<SettingsStore>> store = SettingsStore::OpenInFolder(folder.Path());
+            return store ? std::string() : store.ErrorMessage();
+        });
+        for (const std::string& failure : failures) ASSERT_EQ(failure, "") << "round " << round;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            EXPECT_EQ(entry.path().string().find(".unreadable-"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 struct BadFolderRow {
