@@ -34,6 +34,7 @@ public:
     // or written gives an Error naming it. A file that is not a settings database (random bytes,
     // another program's, another layout, truncated) is moved aside beside it, logged once, and the
     // store starts empty. A single unreadable row is dropped, logged, and deleted by the next flush.
+    // Another copy of the game opening or creating the same file at that moment is waited for.
     static Result<std::unique_ptr<SettingsStore>> OpenInFolder(const std::filesystem::path& folder);
     // No file at all; Flush only forgets the pending changes.
     static std::unique_ptr<SettingsStore> InMemory();
