@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRUsage.h"
+#include "tests/integration/ScriptedPlayer.h"
 
 namespace ballpoint {
 
@@ -59,7 +60,7 @@ void FreemodeScript::Hold(int frames, Vector2 leftStick, bool leftClick, Vector2
 
 void FreemodeScript::Apply(SimulatedBackend& backend, int frame) {
     if (frame == 0) {
-        const std::uint32_t head = backend.AddHeadset("Oculus Quest", "Oculus");
+        const std::uint32_t head = ConnectScriptedHeadset(backend);
         backend.Device(head).Set(XRUsage::DevicePosition, HEAD);
         // Looking a little down, at the ground ahead.
         backend.Device(head).Set(XRUsage::DeviceRotation, Quaternion::Euler(20, 0, 0));
