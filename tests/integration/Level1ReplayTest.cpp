@@ -15,7 +15,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/settings/Settings.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/XRModule.h"
 #include "flow/Ball.h"
 #include "flow/FinishPlatform.h"
 #include "flow/LevelData.h"
@@ -56,16 +55,9 @@ const ReplayRow REPLAYS[] = {{"Level1", "Level1", Level1Start::InLevel1}, {"From
 TEST(Level1ReplayTest, GeneratesTheReplaysWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     for (const ReplayRow& row : REPLAYS) {
-        LevelManager::currentLevel.reset();
-        auto backend = std::make_unique<SimulatedBackend>();
-        SimulatedBackend& sim = *backend;
-        LevelSession session(std::move(backend));
-        ASSERT_TRUE(session.Load(row.firstScene));
-        ASSERT_TRUE(StartRecordingHere(session, row.replay));
-        ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
-        PlayLevel1(session, player, row.start);
-        ASSERT_TRUE(session.Xr().StopRecording());
-        EXPECT_EQ(session.Loads().back().name, "Level2") << row.replay << " plays the level through";
+        RecordControllerPlay(
+            row.replay, row.firstScene,
+            [&row](LevelSession& session, ControllerPlayer& player) { PlayLevel1(session, player, row.start); }, "Level2");
     }
 }
 

@@ -8,8 +8,6 @@
 #include "engine/services/ServicesModule.h"
 #include "engine/settings/Settings.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/SimulatedBackend.h"
-#include "engine/xr/XRModule.h"
 #include "flow/LevelManager.h"
 #include "platform/OculusPlatform.h"
 #include "tests/integration/ControllerPlayer.h"
@@ -37,17 +35,11 @@ TEST(LevelRecordingsTest, GeneratesTheReplaysWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
     for (const LevelSolution& solution : RecordedHere()) {
         SCOPED_TRACE(solution.scene);
-        LevelManager::currentLevel.reset();
         OculusPlatform::ResetRunState();
-        auto backend = std::make_unique<SimulatedBackend>();
-        SimulatedBackend& sim = *backend;
-        LevelSession session(std::move(backend));
-        ASSERT_TRUE(session.Load(solution.scene));
-        ASSERT_TRUE(StartRecordingHere(session, solution.scene));
-        ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
-        PlayLevelSolution(player, solution);
-        player.Wait(SECOND / 2);
-        ASSERT_TRUE(session.Xr().StopRecording());
+        RecordControllerPlay(solution.scene, solution.scene, [&solution](LevelSession&, ControllerPlayer& player) {
+            PlayLevelSolution(player, solution);
+            player.Wait(SECOND / 2);
+        });
         if (HasFatalFailure()) return;
     }
 }

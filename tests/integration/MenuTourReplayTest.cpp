@@ -12,8 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/settings/Settings.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/SimulatedBackend.h"
-#include "engine/xr/XRModule.h"
 #include "flow/GameState.h"
 #include "flow/LevelManager.h"
 #include "tests/integration/ControllerPlayer.h"
@@ -84,15 +82,7 @@ void TourTheMenu(LevelSession& session, ControllerPlayer& player) {
 
 TEST(MenuTourReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    ASSERT_TRUE(session.Load("Boot"));
-    ASSERT_TRUE(StartRecordingHere(session, "MenuTour"));
-    ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
-    TourTheMenu(session, player);
-    ASSERT_TRUE(session.Xr().StopRecording());
+    RecordControllerPlay("MenuTour", "Boot", TourTheMenu);
 }
 
 // Replayed, the tour goes through the scenes it went through, pauses and resumes the level, and the

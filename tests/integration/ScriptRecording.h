@@ -9,6 +9,8 @@
 #include "engine/xr/RecordingStart.h"
 #include "engine/xr/SimulatedBackend.h"
 #include "engine/xr/XRModule.h"
+#include "flow/LevelManager.h"
+#include "tests/integration/ControllerPlayer.h"
 #include "tests/integration/LevelSession.h"
 
 namespace ballpoint {
@@ -37,6 +39,26 @@ void RecordScript(const std::string& replay, const std::string& scene, Script& s
         session.World().Step();
     }
     ASSERT_TRUE(session.Xr().StopRecording());
+}
+
+// Plays `play(session, player)` with a scripted right controller from `scene`, the current level
+// afresh, and records every frame's input as the replay `replay`; the player joins once the
+// recording has begun. With `endScene`, the play must end there.
+template <class Play>
+void RecordControllerPlay(const std::string& replay, const std::string& scene, Play&& play,
+                          const char* endScene = nullptr) {
+    LevelManager::currentLevel.reset();
+    auto backend = std::make_unique<SimulatedBackend>();
+    SimulatedBackend& sim = *backend;
+    LevelSession session(std::move(backend));
+    ASSERT_TRUE(session.Load(scene));
+    ASSERT_TRUE(StartRecordingHere(session, replay));
+    ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
+    play(session, player);
+    ASSERT_TRUE(session.Xr().StopRecording());
+    if (endScene) {
+        EXPECT_EQ(session.Loads().back().name, endScene) << replay << " plays through to " << endScene;
+    }
 }
 
 }  // namespace ballpoint

@@ -8,8 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/xr/ReplayBackend.h"
-#include "engine/xr/SimulatedBackend.h"
-#include "engine/xr/XRModule.h"
 #include "flow/LevelData.h"
 #include "flow/LevelManager.h"
 #include "flow/TutorialManager.h"
@@ -27,16 +25,7 @@ namespace {
 // Regenerates content/replays/Tutorial.input from the scripted player (BALLPOINT_WRITE_REPLAY=1).
 TEST(TutorialReplayTest, GeneratesTheReplayWhenAsked) {
     if (!std::getenv("BALLPOINT_WRITE_REPLAY")) GTEST_SKIP() << "set BALLPOINT_WRITE_REPLAY=1 to regenerate";
-    LevelManager::currentLevel.reset();
-    auto backend = std::make_unique<SimulatedBackend>();
-    SimulatedBackend& sim = *backend;
-    LevelSession session(std::move(backend));
-    ASSERT_TRUE(session.Load("Level0"));
-    ASSERT_TRUE(StartRecordingHere(session, "Tutorial"));
-    ControllerPlayer player(session, ControllerPlayer::OnSimulatedBackend(sim));
-    PlayTutorial(session, player);
-    ASSERT_TRUE(session.Xr().StopRecording());
-    EXPECT_EQ(session.Loads().back().name, "Level1");
+    RecordControllerPlay("Tutorial", "Level0", PlayTutorial, "Level1");
 }
 
 // What happened on one page while it was up.
