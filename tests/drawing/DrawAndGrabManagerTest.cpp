@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentRow{"OneMetreCostsFifty", 0.02f, 100, 1.0f, true, 50},
                       SegmentRow{"WiderStrokesCostMore", 0.05f, 100, 0.2f, true, 75},
                       SegmentRow{"TravelNotBeyondTheMinimumDrawsNothing", 0.02f, 100, 0.015f, false, 100}),
-    RowName<SegmentRow>);
+    RowName{});
 
 TEST(SegmentRefusal, ARefusedStrokeStaysOpenAndGrowsOnceTheTipComesBackInReach) {
     DrawingRig rig(10);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressRow{"PinchAtExactlyPointSixDoesNotDraw", true, true, 0, 0.6f, false},
                       PressRow{"PinchAbovePointSixDraws", true, true, 0, 0.61f, true},
                       PressRow{"PinchInGrabModeDrawsNothing", true, false, 1, 1, false}),
-    RowName<PressRow>);
+    RowName{});
 
 TEST(PressThreshold, TheRequiredPinchIsAnAuthoredField) {
     DrawingRig rig;
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, NothingDrawn,
                          ::testing::Values(BlockedRow{"WhileTheBallRuns", true, false, 100},
                                            BlockedRow{"AfterTheFinish", false, true, 100},
                                            BlockedRow{"WithNoPaintLeft", false, false, 0}),
-                         RowName<BlockedRow>);
+                         RowName{});
 
 TEST(Segment, HolderLineAndPieceSpanTheSegment) {
     DrawingRig rig;

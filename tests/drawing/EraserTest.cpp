@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/TextLabel.h"
 #include "flow/LevelManager.h"
+#include "tests/support/RowName.h"
 #include "tests/support/TestWorld.h"
 
 namespace ballpoint {
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Erasing,
                                                     LevelState::BallRunning, C::OnThePiece, DRAWING, true},
                                            EraseRow{"VolumeLeavesWhatIsNotDrawn", Eraser::CarriedIntoVolume,
                                                     LevelState::Drawing, C::OnThePiece, OTHER, false}),
-                         [](const ::testing::TestParamInfo<EraseRow>& row) { return std::string(row.param.name); });
+                         RowName{});
 
 struct TwiceRow {
     const char* name;
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ErasedTwice,
                          ::testing::Values(TwiceRow{"TwoCollidersOfOnePiece", 1, C::OnBoth},
                                            TwiceRow{"TwoVolumesAtOnce", 2, C::OnThePiece},
                                            TwiceRow{"TwoCollidersInTwoVolumes", 2, C::OnBoth}),
-                         [](const ::testing::TestParamInfo<TwiceRow>& row) { return std::string(row.param.name); });
+                         RowName{});
 
 }  // namespace
 }  // namespace ballpoint

@@ -13,6 +13,7 @@
 #include "platform/OculusPlatform.h"
 #include "tests/drawing/DrawingRig.h"
 #include "tests/platform/PlatformObjects.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FreemodePaint,
                                            PaintLeftRow{"LeavesOnePointZeroOne", COST + 1.01f, false},
                                            PaintLeftRow{"LeavesAHalf", COST + 0.5f, true},
                                            PaintLeftRow{"LeavesPlenty", 1000, false}),
-                         [](const ::testing::TestParamInfo<PaintLeftRow>& row) { return std::string(row.param.name); });
+                         RowName{});
 
 // Every further piece drawn while the paint stays low asks again; switched off, it hears nothing.
 TEST(FreemodePaint, EveryPieceOnLowPaintAsksAgainWhileTheCheckIsOn) {

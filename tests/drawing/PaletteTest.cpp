@@ -21,6 +21,7 @@
 #include "interaction/Slider.h"
 #include "tests/drawing/DrawingRig.h"
 #include "tests/engine/services/ScratchFolder.h"
+#include "tests/support/RowName.h"
 #include "ui/PauseUI.h"
 
 namespace ballpoint {
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PaletteColor,
                                            // Halfway between the far texels: both blended evenly.
                                            ColorRow{"OnTheSeam", 0.0f, 0.03f, Color{0.5f, 0.5f, 0.5f, 1}},
                                            ColorRow{"BeyondTheDisk", 0.08f, 0.03f, Color::Black()}),
-                         [](const ::testing::TestParamInfo<ColorRow>& row) { return std::string(row.param.name); });
+                         RowName{});
 
 TEST(Palette, AFirstRunPutsTheKnobAtItsDefaultPlaceAndPaintsWithTheColourThere) {
     PaletteRig t;

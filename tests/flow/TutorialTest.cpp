@@ -11,6 +11,7 @@
 #include "flow/TutorialStep.h"
 #include "tests/flow/FlowGame.h"
 #include "tests/support/game/PushButton.h"
+#include "tests/support/RowName.h"
 #include "ui/HoverButton.h"
 
 namespace ballpoint {
@@ -96,7 +97,7 @@ const PagesCase PAGE_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, TutorialPagesTest, ::testing::ValuesIn(PAGE_CASES),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         RowName{});
 
 // Pushed with a fingertip, next shows the pages one after another, only forwards, and goes away on
 // the last one; the finish button turns up FINISH_DELAY seconds after that press, not before.

@@ -182,7 +182,7 @@ TEST_P(ShippedPoseMatch, EachPoseMatchesItsOwnShapeOnItsOwnHandOnly) {
     EXPECT_EQ(emulated.hands->CheckPose(pose.get()), row.matches) << ShapeName(row.formed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShippedPoseMatch, ::testing::ValuesIn(MatchRows()), RowName<MatchRow>);
+INSTANTIATE_TEST_SUITE_P(Shapes, ShippedPoseMatch, ::testing::ValuesIn(MatchRows()), RowName{});
 
 // A hand tracked with low confidence on one finger the pose cares about does not show the pose,
 // however well its measures fit; a finger the pose ignores may be uncertain.

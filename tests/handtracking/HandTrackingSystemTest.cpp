@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ModeDetection,
                                            ModeRow{"EnabledWhileTouchIsActive", false, true, true},
                                            ModeRow{"Both", true, true, true},
                                            ModeRow{"Neither", false, false, false}),
-                         RowName<ModeRow>);
+                         RowName{});
 
 TEST(ModeSwitch, AGameStartingWithHandsSwitchesInItsFirstFrameAndOneWithControllersNever) {
     for (const bool startWithHands : {true, false}) {
@@ -154,7 +154,7 @@ TEST_P(MidGrabSwitch, TheHandThatGoesLetsGoInTheFrameOfTheSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MidGrabSwitch,
                          ::testing::Values(MidGrabRow{"ControllersToHands", true}, MidGrabRow{"HandsToControllers", false}),
-                         RowName<MidGrabRow>);
+                         RowName{});
 
 // --- Fingertips ---
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PinchRow{"LowConfidenceStillReportsTheStrengthAndGrabs", 0.9f, true, false, true, false, true, false},
                       PinchRow{"DrawModeForcesNothingWhenStrong", 0.9f, true, true, false, true, false, false},
                       PinchRow{"DrawModeForcesNothingWhenOpen", 0, false, true, false, false, false, false}),
-    RowName<PinchRow>);
+    RowName{});
 
 // A pinch picks a crate up at the tip and carries it; between the thresholds the pinch forces
 // nothing, so the grabber's own check decides (the grip of absent controllers is open: it lets
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ViewCone,
                          ::testing::Values(ConeRow{"Ahead", 0, true}, ConeRow{"SeventyDegrees", 70, true},
                                            ConeRow{"SeventyFiveDegrees", 75, false}, ConeRow{"Behind", 180, false},
                                            ConeRow{"LeftSeventyFive", -75, false}),
-                         RowName<ConeRow>);
+                         RowName{});
 
 // A hand that leaves the view leaves its grabber at the last place inside; once that place is back
 // in view (the head turns to it) the hand counts again and the grabber catches up with the tip.
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HandRendererLayers,
                                            LayerRow{"MenuLoad", LayerRow::LoadMenu, Layers::UI},
                                            LayerRow{"LevelLoadLeavesThem", LayerRow::LoadLevel, Layers::DEFAULT},
                                            LayerRow{"FreemodeLoadLeavesThem", LayerRow::LoadFreemode, Layers::DEFAULT}),
-                         RowName<LayerRow>);
+                         RowName{});
 
 // --- Finger measures ---
 
@@ -476,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchRuleRow{"UnknownNameFailsTheWholePose", {Measured("Index", {S}), Measured("Wrist", {})}, false, false},
         MatchRuleRow{"LowConfidenceFails", {Measured("Thumb", {S, S, S})}, true, false},
         MatchRuleRow{"EmptyBonesSkipTheConfidence", {Measured("Thumb", {})}, true, true}),
-    RowName<MatchRuleRow>);
+    RowName{});
 
 TEST(MatchRules, APoseForTheLeftHandReadsTheLeftMeasuresAndNoPoseNeverMatches) {
     HandsRig rig;

@@ -98,7 +98,7 @@ TEST_P(MidStrokeSwitch, EndsTheStrokeAndTheNewWayStartsAFreshOne) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MidStrokeSwitch,
                          ::testing::Values(StrokeRow{"ControllersToHands", false}, StrokeRow{"HandsToControllers", true}),
-                         RowName<StrokeRow>);
+                         RowName{});
 
 }  // namespace
 }  // namespace ballpoint

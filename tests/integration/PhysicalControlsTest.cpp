@@ -26,6 +26,7 @@
 #include "ui/PauseUI.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScriptedPlayer.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
@@ -257,7 +258,7 @@ TEST_P(VolumeKnobs, TheHandSlidesAVolumeKnob) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, VolumeKnobs,
                          ::testing::Values(VolumeRow{"MenuMusic", "Menu", true}, VolumeRow{"PauseSounds", "Level1", false}),
-                         [](const ::testing::TestParamInfo<VolumeRow>& row) { return std::string(row.param.name); });
+                         RowName{});
 
 }  // namespace
 }  // namespace ballpoint

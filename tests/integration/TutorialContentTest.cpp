@@ -28,6 +28,7 @@
 #include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/ScreenLayout.h"
+#include "tests/support/RowName.h"
 #include "ui/HoverButton.h"
 #include "ui/MenuUI.h"
 
@@ -148,7 +149,7 @@ class MenuToTutorial : public ::testing::TestWithParam<MenuRow> {};
 INSTANTIATE_TEST_SUITE_P(Menu, MenuToTutorial,
                          ::testing::Values(MenuRow{"FirstStart", 0, false, "Level0"}, MenuRow{"LaterStart", 1, false, "Level1"},
                                            MenuRow{"TutorialButton", 1, true, "Level0"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         RowName{});
 
 // The menu's buttons, pushed with the fingertip: the very first START and the TUTORIAL button bring
 // up the tutorial on its first page, the first START stores "tutorial_played", a later START goes

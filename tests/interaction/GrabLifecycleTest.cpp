@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndRow{"HandObjectDestroyed", [](Grabber& h, Grabbable&) { Destroy(h.Owner()); }, true, false},
                     EndRow{"HandObjectDeactivated", [](Grabber& h, Grabbable&) { h.Owner().SetActive(false); }, true,
                            true}),
-    RowName<EndRow>);
+    RowName{});
 
 TEST(Ticking, AnIdleGrabbableDoesNoWorkAndAHeldOneDoes) {
     GrabWorld w;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TravelRow{"SmoothMoveKinematic", GrabPhysics::Kinematic, SmoothMove},
                     TravelRow{"SmoothMoveKinematicInTheHand", GrabPhysics::Kinematic, SmoothMove, true},
                     TravelRow{"SnapTurnKinematicInTheHand", GrabPhysics::Kinematic, SnapTurn, true}),
-    RowName<TravelRow>);
+    RowName{});
 
 TEST(TravelWithThePlayerAfterRelease, ADroppedObjectNoLongerFollowsTheRig) {
     Rig rig(GrabPhysics::Velocity);

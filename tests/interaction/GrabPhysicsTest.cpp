@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeRow{"KinematicTwoHands", GrabPhysics::Kinematic, true, true, false},
                     ModeRow{"NoneOneHand", GrabPhysics::None, false, false, false},
                     ModeRow{"NoneTwoHands", GrabPhysics::None, true, false, false}),
-    RowName<ModeRow>);
+    RowName{});
 
 struct WallRow {
     const char* name;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GrabPhysicsWall,
                                          WallRow{"PhysicsJoint", GrabPhysics::PhysicsJoint, true},
                                          WallRow{"FixedJoint", GrabPhysics::FixedJoint, false},
                                          WallRow{"Kinematic", GrabPhysics::Kinematic, false}),
-                         RowName<WallRow>);
+                         RowName{});
 
 // The plank's far end is a handle of its own, held by the other hand: the plank looks from the first
 // hand toward the second, and turns as that hand goes round.

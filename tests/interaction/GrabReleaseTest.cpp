@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Pulls, BreakDistance,
                                          BreakRow{"WithinTheDistance", 0.5f, 0.45f, false, false},
                                          BreakRow{"BeyondIt", 0.5f, 0.6f, false, true},
                                          BreakRow{"BeyondItRightAfterAJump", 0.5f, 0.6f, true, false}),
-                         RowName<BreakRow>);
+                         RowName{});
 
 std::vector<std::string> Without(const std::vector<std::string>& calls, const std::string& part) {
     std::vector<std::string> kept;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TwoHandDropRow{"Drop", TwoHandedDropMechanic::Drop, false, {"Release", "Release"}},
                     TwoHandDropRow{"Transfer", TwoHandedDropMechanic::Transfer, true, {"Release", "Grab"}},
                     TwoHandDropRow{"None", TwoHandedDropMechanic::None, true, {"Release"}}),
-    RowName<TwoHandDropRow>);
+    RowName{});
 
 TEST(SecondHand, ADropByTheSecondHandOnlyRemovesThatHand) {
     GrabWorld w;
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BodyRow{"KinematicModeOfADynamicBody", GrabPhysics::Kinematic, false, false, false},
                     BodyRow{"KinematicStaysKinematic", GrabPhysics::Velocity, true, false, true},
                     BodyRow{"ForcedDynamic", GrabPhysics::Kinematic, true, true, false}),
-    RowName<BodyRow>);
+    RowName{});
 
 }  // namespace
 }  // namespace ballpoint

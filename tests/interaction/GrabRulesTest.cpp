@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                          h.GrabGrabbable(&o);
                      },
                      true}),
-    RowName<GrabbableRow>);
+    RowName{});
 
 TEST(Contacts, HeldContactsAreKeptAndFilteredAndKeepTheJointSoft) {
     GrabWorld w;

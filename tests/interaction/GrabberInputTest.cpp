@@ -63,7 +63,7 @@ TEST_P(HoldDownRelease, TheHandLetsGoAtOrBelowTheReleaseAmount) {
 INSTANTIATE_TEST_SUITE_P(Grip, HoldDownRelease,
                          testing::Values(HoldRow{"AtHalf", 0.5f, false}, HoldRow{"JustAbove", 0.51f, true},
                                          HoldRow{"Open", 0.0f, false}),
-                         RowName<HoldRow>);
+                         RowName{});
 
 TEST(GrabberInput, ATriggerGrabbableIsTakenAtTheTriggerWithoutAFreshGrip) {
     Reach r;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    HoldType::HoldDown, GrabButton::Grip, HoldType::HoldDown, true},
         InheritRow{"BothInheritHold", GrabButton::Grip, GrabButton::Grip, HoldType::Inherit, HoldType::Inherit,
                    GrabButton::Grip, HoldType::HoldDown, true}),
-    RowName<InheritRow>);
+    RowName{});
 
 TEST(GrabberInput, ForceGrabWinsOverForceReleaseAndBothAloneAct) {
     Reach r;

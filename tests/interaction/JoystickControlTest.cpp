@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TiltRow{"OneDegreeOutsideAWideDeadZone", {1.5f, 0, 0}, 0.05f, 1, 0, 50, 51.1111f, {0, 0}, {1.5f, 0, 0}},
         TiltRow{"OneDegreeWithoutADeadZone", {1.5f, 0, 0}, NO_DEAD_ZONE, 1, 0, 50, 51.1111f, {0, 0.0222222f},
                 {1.5f, 0, 0}}),
-    RowName<TiltRow>);
+    RowName{});
 
 TEST(JoystickControlTest, TheStickOnlyTiltsAboutItsPivot) {
     LoneStick t;
@@ -126,7 +126,7 @@ TEST_P(JoystickLetGo, SpringsBackToTheCentreOnlyWhenKinematic) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, JoystickLetGo,
                          testing::Values(SpringRow{"Kinematic", true, true}, SpringRow{"Dynamic", false, false}),
-                         RowName<SpringRow>);
+                         RowName{});
 
 // The angle between the stick's forward axis and the way from its pivot to the hand.
 float AngleToHand(const Stick& stick, const Grabber& hand) {
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowRow{"TowardsTheRight", {0.03f, 0, 0}, true, {1, 0}},
                     FollowRow{"BackAndLeft", {-0.03f, 0, -0.03f}, true, {-1, -1}},
                     FollowRow{"AwayAtOnce", {0, 0, 0.03f}, false, {0, 1}}),
-    RowName<FollowRow>);
+    RowName{});
 
 // Far past the limit, the hand pulls the stick to 45°, and every frame it is put back there.
 TEST(JoystickHeldTest, AHandFarOffHoldsTheStickAtItsLimit) {

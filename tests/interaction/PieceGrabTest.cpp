@@ -69,7 +69,7 @@ TEST_P(DrawnPieceGrab, APieceOfAStrokeIsPickedUpCarriedAndStaysWhereItIsPut) {
 INSTANTIATE_TEST_SUITE_P(Templates, DrawnPieceGrab,
                          testing::Values(PieceRow{"Capsule", "prefabs/CapsulePiece.json"},
                                          PieceRow{"Cube", "prefabs/CubePiece.json"}),
-                         RowName<PieceRow>);
+                         RowName{});
 
 }  // namespace
 }  // namespace ballpoint

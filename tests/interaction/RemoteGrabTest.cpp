@@ -57,7 +57,7 @@ TEST_P(RemoteDistance, ARemoteGrabbableIsACandidateWithinItsRemoteGrabDistance) 
 INSTANTIATE_TEST_SUITE_P(Distances, RemoteDistance,
                          testing::Values(DistanceRow{"AtTheLimit", 2.0f, true}, DistanceRow{"Beyond", 2.5f, false},
                                          DistanceRow{"Near", 1.0f, true}),
-                         RowName<DistanceRow>);
+                         RowName{});
 
 TEST(RemoteGrab, OnlyRemoteGrabbablesAreReportedAndOneInReachWins) {
     RemoteReach r;

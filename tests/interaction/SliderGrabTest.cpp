@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeldKnob,
                          testing::Values(KnobRow{"Velocity", GrabPhysics::Velocity},
                                          KnobRow{"PhysicsJoint", GrabPhysics::PhysicsJoint},
                                          KnobRow{"FixedJoint", GrabPhysics::FixedJoint}),
-                         RowName<KnobRow>);
+                         RowName{});
 
 // The grip opens while the hand still slides the knob slowly along: it is not thrown and soon rests.
 TEST(HeldKnobTest, LetGoItComesToRestWhereTheHandLeftIt) {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionRow{"HighEnd", 0.15f, true, 100, 100},
                     PositionRow{"PushedPastTheHighEnd", 0.2f, true, 117, 100},
                     PositionRow{"PushedPastTheLowEnd", -0.25f, true, -33, 0}),
-    RowName<PositionRow>);
+    RowName{});
 
 TEST(SliderTest, ReportsOnlyWhenTheWholePercentChanges) {
     TestWorld world;

@@ -114,7 +114,7 @@ TEST_P(CubeCracking, FadesInTenthsOfASecondThenLosesItsColliderATenthLater) {
 INSTANTIATE_TEST_SUITE_P(Rows, CubeCracking,
                          testing::Values(CrackRow{"ThreeSecondsOpaque", 3, 1}, CrackRow{"OneSecondHalfAlpha", 1, 0.5f},
                                          CrackRow{"HalfASecond", 0.5f, 0.8f}),
-                         RowName<CrackRow>);
+                         RowName{});
 
 TEST(CrackingCubeTest, RestoringMidwayStopsBothAndTheNextTouchStartsAfresh) {
     CubeScene scene;

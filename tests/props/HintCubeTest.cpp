@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, HintEntering,
                                          EnterRow{"RequiredCubeMovedKinematically", true, true, true},
                                          EnterRow{"AnotherCube", false, false, false},
                                          EnterRow{"AnotherCubeMovedKinematically", false, true, false}),
-                         RowName<EnterRow>);
+                         RowName{});
 
 // s = cos(2π t) since the hint was enabled, clamped to 0..1: the flash colour at every whole
 // second, the base colour from a quarter to three quarters of every second.

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FirstInstallation,
                          testing::Values(FirstRow{"WithinTheLimits", 1.2f, {}, 1.2f - 0.273f},
                                          FirstRow{"AboveTheHighest", 1.6f, {-10, 10, 0.5f, 1.0f}, 1.0f},
                                          FirstRow{"BelowTheLowest", 0.6f, {-10, 10, 0.5f, 1.0f}, 0.5f}),
-                         RowName<FirstRow>);
+                         RowName{});
 
 // The next scene load places the table from the store again, and the head no longer moves it.
 TEST(MoveTableTest, LaterLoadsTakeTheStoredPlaceWithoutTheJump) {
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HoldRow{"LeftToTheLeftmost", 2, {0.2f, 10, -10, 10}, {-0.1f, 0, 0}, true, MoveTable::TABLE_X},
                     HoldRow{"RightFreely", 3, {}, {0.2f, 0, 0}, false, MoveTable::TABLE_X},
                     HoldRow{"RightToTheRightmost", 3, {-10, 0.45f, -10, 10}, {0.15f, 0, 0}, true, MoveTable::TABLE_X}),
-    RowName<HoldRow>);
+    RowName{});
 
 // Past a limit only the move back is taken.
 TEST(MoveTableTest, BeyondALimitOnlyTheMoveBackIsAccepted) {

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Turning,
                          testing::Values(TurnRow{"DefaultSpeedUpright", 10, {0, 0, 0}, 45, 0.1f},
                                          TurnRow{"FastOnItsSide", 90, {0, 0, 90}, 10, 0.05f},
                                          TurnRow{"BackwardsTilted", -45, {30, 20, 0}, 24, 1.0f / 72.0f}),
-                         RowName<TurnRow>);
+                         RowName{});
 
 TEST(RotateTest, SeenFromAboveItTurnsAnticlockwise) {
     TestWorld world(0.1f, 0.1f);

@@ -7,9 +7,11 @@
 namespace ballpoint {
 
 // Test names of a parameterised suite from its table rows' `name`.
-template <class Row>
-std::string RowName(const testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
+struct RowName {
+    template <class Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
 
 }  // namespace ballpoint

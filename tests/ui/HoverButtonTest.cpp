@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TravelRow{"EnteringDeepInsideStartsAtZero", -0.004f, {}, 0},
                     TravelRow{"DeepInsideThenHalfDown", -0.004f, {-0.004f - 0.5f * TRAVEL}, 0.5f},
                     TravelRow{"RisingAboveWhereItEnteredRaisesTheStart", 0, {0.01f, 0.01f - 0.5f * TRAVEL}, 0.5f}),
-    RowName<TravelRow>);
+    RowName{});
 
 struct HysteresisRow {
     const char* name;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ButtonHysteresis,
                                          HysteresisRow{"At93AButtonThatIsDownStaysDown", {0.96f, 0.93f}, {true, true}},
                                          HysteresisRow{"At89ItLetsGo", {0.96f, 0.89f}, {true, false}},
                                          HysteresisRow{"At93AButtonThatIsUpStaysUp", {0.5f, 0.93f}, {false, false}}),
-                         RowName<HysteresisRow>);
+                         RowName{});
 
 TEST(HoverButtonEvents, ClickAtEngagementTheDownEventADelayLaterAndHeldEveryFrame) {
     ButtonScene scene;
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SomethingElseInTheTrigger,
                          testing::Values(OtherRow{"Nothing", Other::Nothing, false},
                                          OtherRow{"ASolidPiece", Other::SolidPiece, true},
                                          OtherRow{"ASensingVolume", Other::SensingVolume, false}),
-                         RowName<OtherRow>);
+                         RowName{});
 
 TEST(HoverButtonDisabled, StopsFollowingAndPressingButStillReleasesWhenTheFingertipLeaves) {
     ButtonScene scene;
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SideRow{"TrackedHandWhileControllersAreUsed", false, Owner::TrackedLeft, Tip::None},
                     SideRow{"ControllerHandWithoutItsGrabber", false, Owner::ControllerWithoutGrabber, Tip::None},
                     SideRow{"NoHandAtAll", false, Owner::Plain, Tip::None}),
-    RowName<SideRow>);
+    RowName{});
 
 TEST(HoverButtonTouch, ASecondFingertipTakesOverAndTheTouchLastsWhileEitherIsIn) {
     ButtonScene scene;
@@ -568,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ButtonPrefab,
                          testing::Values(PrefabRow{"TableButton", "prefabs/PushButton.json", Vector3::Down()},
                                          PrefabRow{"MenuButton", "prefabs/MenuButton.json", Vector3::Forward()},
                                          PrefabRow{"LevelButton", "prefabs/LevelButton.json", Vector3::Forward()}),
-                         RowName<PrefabRow>);
+                         RowName{});
 
 }  // namespace
 }  // namespace ballpoint

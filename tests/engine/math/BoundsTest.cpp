@@ -2,12 +2,12 @@
 
 #include "engine/math/Bounds.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
 using mathtest::Near;
-using mathtest::RowName;
 
 // The unit box from (0, 0, 0) to (2, 2, 2).
 const Bounds BOX{{1, 1, 1}, {1, 1, 1}};

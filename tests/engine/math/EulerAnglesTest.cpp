@@ -6,11 +6,11 @@
 
 #include "engine/math/Quaternion.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
-using mathtest::RowName;
 using mathtest::SameRotation;
 
 // Float angles carry about 2e-5 degrees of rounding each; gimbal read-back adds as much.

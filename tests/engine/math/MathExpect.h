@@ -4,7 +4,6 @@
 
 #include <concepts>
 #include <ostream>
-#include <string>
 
 #include "engine/math/Color.h"
 #include "engine/math/MathPrint.h"
@@ -51,13 +50,5 @@ template <std::derived_from<NamedRow> Row>
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
-
-// Test names from a row's name field.
-struct RowName {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
-        return info.param.name;
-    }
-};
 
 }  // namespace ballpoint::mathtest

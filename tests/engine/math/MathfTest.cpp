@@ -6,11 +6,11 @@
 
 #include "engine/math/Mathf.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
-using mathtest::RowName;
 
 struct ApproximatelyRow : mathtest::NamedRow {
     float a, b;

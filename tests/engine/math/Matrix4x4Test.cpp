@@ -4,12 +4,12 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
 using mathtest::Near;
-using mathtest::RowName;
 
 ::testing::AssertionResult NearMatrix(const Matrix4x4& actual, const Matrix4x4& expected,
                                       float tolerance = 1e-5f) {

@@ -4,12 +4,12 @@
 
 #include "engine/math/Quaternion.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
 using mathtest::Near;
-using mathtest::RowName;
 using mathtest::SameRotation;
 
 struct TurnRow : mathtest::NamedRow {

@@ -2,12 +2,12 @@
 
 #include "engine/math/Vector3.h"
 #include "tests/engine/math/MathExpect.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
 
 using mathtest::Near;
-using mathtest::RowName;
 
 TEST(Vector3, ArithmeticAndIndexing) {
     Vector3 v{1, 2, 3};

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/engine/physics/PhysicsWorld.h"
-#include "tests/engine/physics/RowName.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {

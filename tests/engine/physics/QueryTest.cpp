@@ -8,7 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/ContactJournal.h"
 #include "tests/engine/physics/PhysicsWorld.h"
-#include "tests/engine/physics/RowName.h"
+#include "tests/support/RowName.h"
 
 namespace ballpoint {
 namespace {
