@@ -144,4 +144,6 @@ void DesktopPlayer::Tap(Key key) {
     Hold(key, false);
 }
 
+void DesktopPlayer::Tap(DesktopAction action) { Tap(KeyFromName(DesktopKeyName(DesktopKeyMap::KeyFor(action)))); }
+
 }  // namespace ballpoint

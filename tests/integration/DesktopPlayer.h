@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/math/Vector3.h"
@@ -9,6 +10,7 @@
 namespace ballpoint {
 
 class DesktopEmulatorBackend;
+enum class DesktopAction : std::uint8_t;
 class HoverButton;
 class Transform;
 class LevelSession;
@@ -51,6 +53,8 @@ public:
     void Hold(Key key, bool held);
     // Down for one frame, then up.
     void Tap(Key key);
+    // The window key the emulator maps to `action`, tapped.
+    void Tap(DesktopAction action);
 
 private:
     void Step();

@@ -34,8 +34,6 @@ constexpr float STROKE_Y = 0.885f;
 constexpr float STROKE_FROM_Z = Level1Moves::STROKE_FROM.z;
 constexpr float STROKE_TO_Z = Level1Moves::STROKE_TO.z;
 
-Key KeyOf(DesktopAction action) { return KeyFromName(DesktopKeyName(DesktopKeyMap::KeyFor(action))); }
-
 void ThroughTheMenu(LevelSession& session, DesktopPlayer& player) {
     ASSERT_TRUE(player.WaitUntil([&] { return session.IsLoaded("Menu") && FindFirst<MenuUI>(); }, 10 * SECOND));
     player.Wait(SECOND / 2);
@@ -65,7 +63,7 @@ void PlayLevel1FromBoot(LevelSession& session, DesktopPlayer& player) {
     player.LetGo();
     EXPECT_GT(level->ballSpeedSlider->SlidePercentage(), 60) << "the hand slid the ball speed knob up";
 
-    player.Tap(KeyOf(DesktopAction::DrawingAid));
+    player.Tap(DesktopAction::DrawingAid);
     for (float x : STROKE_XS) {
         player.MoveTipTo({x, STROKE_Y + 0.05f, STROKE_FROM_Z}, 30);
         player.MoveTipTo({x, STROKE_Y, STROKE_FROM_Z}, 15);

@@ -30,6 +30,8 @@
 #include "interaction/VelocityTracker.h"
 #include "rig/LocomotionManager.h"
 #include "rig/PlayerVR.h"
+#include "tests/integration/DesktopPlayer.h"
+#include "tests/integration/DesktopSession.h"
 #include "tests/integration/LevelSession.h"
 #include "tests/integration/TrackedHandPlayer.h"
 #include "ui/HoverButton.h"
@@ -249,19 +251,13 @@ TEST(TrackedHandsContentTest, FreeModeTeleportsByTheLeftHandsPoses) {
 // cursor where the fingertip of a controller would be.
 TEST(TrackedHandsContentTest, TheDesktopEmulatorsTrackedHandsShowTheirBones) {
     LevelManager::currentLevel.reset();
-    auto owned = std::make_unique<DesktopEmulatorBackend>();
-    DesktopEmulatorBackend& emulator = *owned;
-    LevelSession session(std::move(owned));
-    ASSERT_TRUE(session.Load("Level1"));
-    DesktopInputState input;
-    emulator.SetInput(input);
-    session.World().Step(2);
-    input.SetHeld(DesktopKeyMap::KeyFor(DesktopAction::SwitchControllersAndHands), true);
-    emulator.SetInput(input);
-    session.World().Step();
-    input.SetHeld(DesktopKeyMap::KeyFor(DesktopAction::SwitchControllersAndHands), false);
-    emulator.SetInput(input);
-    session.World().Step(2);
+    DesktopSession desktop;
+    DesktopEmulatorBackend& emulator = desktop.emulator;
+    ASSERT_TRUE(desktop.session.Load("Level1"));
+    DesktopPlayer player(desktop.session, emulator);
+    player.Wait(2);
+    player.Tap(DesktopAction::SwitchControllersAndHands);
+    player.Wait(1);
     ASSERT_TRUE(emulator.UsesTrackedHands());
 
     PlayerVR* rig = PlayerVR::Instance();
